@@ -1,0 +1,55 @@
+# Project-wide compile flags. Third-party code (the cipher amalgamation) opts
+# out by not linking glimmer_flags.
+add_library(glimmer_flags INTERFACE)
+target_compile_options(glimmer_flags INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
+  -Wcast-align -Wunused -Woverloaded-virtual -Wnull-dereference
+  -Wimplicit-fallthrough)
+if(GLIMMER_WERROR)
+  target_compile_options(glimmer_flags INTERFACE -Werror)
+endif()
+
+if(GLIMMER_SANITIZE)
+  set(_san -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_compile_options(${_san})
+  add_link_options(${_san})
+endif()
+
+# One helper for every folder: all sources below DIR, picked up automatically
+# so that adding a file needs no edit here.
+function(glimmer_sources out dir)
+  file(GLOB_RECURSE _src CONFIGURE_DEPENDS "${dir}/*.cpp")
+  set(${out} ${_src} PARENT_SCOPE)
+endfunction()
+
+# glimmer_library(NAME DIR [DEPS...]): a static library of every .cpp below
+# DIR, public include root at the project top (includes read "engine/...").
+function(glimmer_library name dir)
+  glimmer_sources(_src "${dir}")
+  if(_src)
+    add_library(${name} STATIC ${_src})
+    target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
+    target_link_libraries(${name} PRIVATE glimmer_flags PUBLIC ${ARGN})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE "${CMAKE_SOURCE_DIR}")
+    target_link_libraries(${name} INTERFACE ${ARGN})
+  endif()
+endfunction()
+
+# glimmer_test(NAME DIR [DEPS...]): one GoogleTest program of every .cpp below
+# DIR, each test registered with CTest.
+function(glimmer_test name dir)
+  glimmer_sources(_src "${dir}")
+  if(NOT _src)
+    return()
+  endif()
+  add_executable(${name} ${_src})
+  target_link_libraries(${name} PRIVATE glimmer_flags GTest::gtest GTest::gtest_main GTest::gmock ${ARGN})
+  target_compile_definitions(${name} PRIVATE
+    GLIMMER_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    GLIMMER_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
+    GLIMMER_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  include(GoogleTest)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+endfunction()
