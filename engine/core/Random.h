@@ -47,9 +47,12 @@ public:
 
     // One of the 2^24 + 1 evenly spaced floats k / 2^24, k in [0, 2^24]:
     // exactly representable, and 0 and 1 both come up.
-    float Unit() {
+    float Unit() { return UnitFromBits(Next()); }
+
+    // The mapping behind Unit(): the lowest word gives 0, the highest gives 1.
+    static constexpr float UnitFromBits(std::uint32_t bits) {
         constexpr std::uint64_t kSteps = (1u << 24) + 1u;
-        const std::uint64_t k = (static_cast<std::uint64_t>(Next()) * kSteps) >> 32;
+        const std::uint64_t k = (static_cast<std::uint64_t>(bits) * kSteps) >> 32;
         return static_cast<float>(k) * (1.0f / 16777216.0f);
     }
 

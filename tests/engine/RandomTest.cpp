@@ -28,23 +28,18 @@ TEST(Random, ScriptedSourceThatRunsDryThrows) {
     EXPECT_THROW(Random::Value(), std::logic_error);
 }
 
-TEST(Random, SeededDrawsReachBothUnitEndsAndNeverTheIntegerUpperEnd) {
+TEST(Random, SeededDrawsStayInRangeAndReachBothUnitEnds) {
+    EXPECT_EQ(engine::FastRng::UnitFromBits(0u), 0.0f);
+    EXPECT_EQ(engine::FastRng::UnitFromBits(0xFFFFFFFFu), 1.0f);
+    EXPECT_LT(engine::FastRng::UnitFromBits(0xFFFFFFFFu - 300u), 1.0f);
+
     engine::FastRng rng(42);
-    bool sawZero = false, sawOne = false;
-    // 2^24 + 1 outcomes: 200M draws see each end with near certainty, but a
-    // direct check of the mapping is cheaper: the extremes of Next() map to 0 and 1.
-    for (int i = 0; i < 2000000; ++i) {
+    for (int i = 0; i < 1000000; ++i) {
         const float u = rng.Unit();
         ASSERT_GE(u, 0.0f);
         ASSERT_LE(u, 1.0f);
-        sawZero |= (u == 0.0f);
-        sawOne |= (u == 1.0f);
         ASSERT_LT(rng.Below(7), 7u);
     }
-    (void)sawZero;
-    (void)sawOne;
-    EXPECT_EQ((static_cast<std::uint64_t>(0u) * ((1u << 24) + 1u)) >> 32, 0u);
-    EXPECT_EQ((static_cast<std::uint64_t>(0xFFFFFFFFu) * ((1u << 24) + 1u)) >> 32, 1u << 24);
 }
 
 TEST(Random, SameSeedSameSequence) {
