@@ -1,0 +1,64 @@
+#include "platform/paths/Paths.h"
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace platform::paths {
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string& DataSlot() {
+    static std::string dir;
+    return dir;
+}
+std::string& CacheSlot() {
+    static std::string dir;
+    return dir;
+}
+std::string Ensure(const std::string& dir) {
+    if (dir.empty()) return dir;
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    return dir;
+}
+}  // namespace
+
+std::string DataDir() {
+    if (DataSlot().empty()) {
+        if (char* pref = SDL_GetPrefPath("Glimmerfold", "Glimmerfold")) {
+            DataSlot() = pref;
+            SDL_free(pref);
+        }
+    }
+    return Ensure(DataSlot());
+}
+
+void SetDataDir(std::string dir) { DataSlot() = std::move(dir); }
+
+std::string CacheDir() {
+    if (CacheSlot().empty()) {
+        std::error_code ec;
+        const fs::path tmp = fs::temp_directory_path(ec);
+        CacheSlot() = ((ec ? fs::path("/tmp") : tmp) / "glimmerfold-cache").string();
+    }
+    return Ensure(CacheSlot());
+}
+
+void SetCacheDir(std::string dir) { CacheSlot() = std::move(dir); }
+
+std::string DataDirFromArgs(int argc, const char* const* argv) {
+    constexpr std::string_view kFlag = "--data-dir";
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == kFlag && i + 1 < argc) return argv[i + 1];
+        if (arg.size() > kFlag.size() && arg.substr(0, kFlag.size()) == kFlag && arg[kFlag.size()] == '=') {
+            return std::string(arg.substr(kFlag.size() + 1));
+        }
+    }
+    return {};
+}
+
+}  // namespace platform::paths

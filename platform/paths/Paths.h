@@ -1,0 +1,24 @@
+#pragma once
+// Where the game keeps its files: the per-user data folder (saves) and a
+// temporary cache folder (share images). The app sets the data folder from
+// --data-dir when given; otherwise the platform's per-user folder is used.
+
+#include <string>
+#include <string_view>
+
+namespace platform::paths {
+
+// The per-user data folder, created when missing. Empty when the platform
+// gives none and none was set.
+std::string DataDir();
+void SetDataDir(std::string dir);
+
+// The temporary cache folder for files handed to other programs, created
+// when missing.
+std::string CacheDir();
+void SetCacheDir(std::string dir);
+
+// "--data-dir DIR" or "--data-dir=DIR" among the program's arguments.
+std::string DataDirFromArgs(int argc, const char* const* argv);
+
+}  // namespace platform::paths

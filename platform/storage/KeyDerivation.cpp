@@ -1,0 +1,84 @@
+#include "platform/storage/KeyDerivation.h"
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+#include <openssl/rand.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+namespace platform::storage {
+
+MasterKey::~MasterKey() { OPENSSL_cleanse(bytes_.data(), bytes_.size()); }
+
+MasterKey MasterKey::Derive(std::string_view password, const Salt& salt, int iterations) {
+    MasterKey key;
+    if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt.data(),
+                          static_cast<int>(salt.size()), iterations, EVP_sha512(),
+                          static_cast<int>(key.bytes_.size()), key.bytes_.data()) != 1) {
+        // Only an allocation failure inside the crypto library gets here;
+        // going on with a zero key would silently write unprotected saves.
+        std::fputs("storage: key derivation failed\n", stderr);
+        std::abort();
+    }
+    return key;
+}
+
+FileKey MasterKey::ForFile(std::string_view fileName) const {
+    const std::string label = std::string("glimmerfold save file ") + std::string(fileName);
+    FileKey out{};
+    unsigned int len = 0;
+    unsigned char mac[EVP_MAX_MD_SIZE];
+    HMAC(EVP_sha256(), bytes_.data(), static_cast<int>(bytes_.size()),
+         reinterpret_cast<const unsigned char*>(label.data()), label.size(), mac, &len);
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = mac[i];
+    OPENSSL_cleanse(mac, sizeof mac);
+    return out;
+}
+
+namespace {
+void AppendHex(std::string& s, const unsigned char* p, std::size_t n) {
+    static const char* digits = "0123456789ABCDEF";
+    for (std::size_t i = 0; i < n; ++i) {
+        s.push_back(digits[p[i] >> 4]);
+        s.push_back(digits[p[i] & 15]);
+    }
+}
+}  // namespace
+
+std::string RawKeySpec(const FileKey& key, const Salt& salt) {
+    std::string s;
+    s.reserve(3 + 2 * (key.size() + salt.size()));
+    s += "x'";
+    AppendHex(s, key.data(), key.size());
+    AppendHex(s, salt.data(), salt.size());
+    s += "'";
+    return s;
+}
+
+void WipeString(std::string& s) {
+    if (!s.empty()) OPENSSL_cleanse(s.data(), s.size());
+    s.clear();
+}
+
+Salt RandomSalt() {
+    Salt salt{};
+    if (RAND_bytes(salt.data(), static_cast<int>(salt.size())) != 1) {
+        std::fputs("storage: no random source for the save salt\n", stderr);
+        std::abort();
+    }
+    return salt;
+}
+
+std::optional<Salt> ReadFileSalt(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    Salt salt{};
+    in.read(reinterpret_cast<char*>(salt.data()), static_cast<std::streamsize>(salt.size()));
+    if (in.gcount() != static_cast<std::streamsize>(salt.size())) return std::nullopt;
+    return salt;
+}
+
+}  // namespace platform::storage

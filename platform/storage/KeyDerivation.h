@@ -1,0 +1,49 @@
+#pragma once
+// Key material for the save files.
+//
+// The cipher's own passphrase mode runs PBKDF2 once per file and per open,
+// about 190 ms each here, which would put three files over half a second of
+// start-up. Instead the passphrase is stretched once per start with the same
+// function and strength (PBKDF2-HMAC-SHA512, 256000 rounds) over a random
+// per-install salt, and each file gets its own 256-bit key from that master
+// key by HMAC-SHA256 over the file's name. The files are then keyed with the
+// cipher's raw-key form x'<key><salt>', and the salt sits in the first 16
+// bytes of every file, where the cipher keeps it anyway, so nothing beside
+// the files needs storing.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform::storage {
+
+using Salt = std::array<unsigned char, 16>;
+using FileKey = std::array<unsigned char, 32>;
+
+class MasterKey {
+public:
+    MasterKey() = default;
+    ~MasterKey();
+    MasterKey(const MasterKey& other) = default;
+    MasterKey& operator=(const MasterKey& other) = default;
+
+    static MasterKey Derive(std::string_view password, const Salt& salt, int iterations);
+    FileKey ForFile(std::string_view fileName) const;
+
+private:
+    std::array<unsigned char, 64> bytes_{};
+};
+
+// The cipher's raw-key text: x' + 64 hex digits of key + 32 of salt + '.
+// Holds key material: wipe it after use (WipeString) and never log it.
+std::string RawKeySpec(const FileKey& key, const Salt& salt);
+void WipeString(std::string& s);
+
+Salt RandomSalt();
+// The salt in a file's header; nullopt when the file is missing or shorter
+// than a salt.
+std::optional<Salt> ReadFileSalt(const std::string& path);
+
+}  // namespace platform::storage

@@ -1,0 +1,129 @@
+#include "platform/storage/PrefStore.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/storage/Storage.h"
+
+namespace platform::storage {
+
+PrefStore::PrefStore(Storage& storage) : storage_(storage) {}
+
+bool PrefStore::Prepare() {
+    storage_.BeginWrite();
+    if (!storage_.Exec("CREATE TABLE IF NOT EXISTS prefs.kv(key TEXT NOT NULL PRIMARY KEY, kind INTEGER NOT NULL, value) "
+                       "WITHOUT ROWID")) {
+        return false;
+    }
+    Reload();
+    return true;
+}
+
+void PrefStore::Reload() {
+    values_.clear();
+    Statement st = storage_.Prepare("SELECT key, kind, value FROM prefs.kv");
+    while (st.Step()) {
+        Value v;
+        v.kind = static_cast<Kind>(st.Int(1));
+        switch (v.kind) {
+            case Kind::Int: v.i = static_cast<std::int32_t>(st.Int(2)); break;
+            case Kind::Float: v.f = static_cast<float>(st.Double(2)); break;
+            case Kind::String: v.s = st.Text(2); break;
+            default: continue;  // a kind this build does not know: leave it unread
+        }
+        values_.emplace(st.Text(0), std::move(v));
+    }
+}
+
+const PrefStore::Value* PrefStore::Find(std::string_view key, Kind kind) const {
+    auto it = values_.find(key);
+    return (it != values_.end() && it->second.kind == kind) ? &it->second : nullptr;
+}
+
+std::int32_t PrefStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
+    const Value* v = Find(key, Kind::Int);
+    return v ? v->i : defaultValue;
+}
+
+float PrefStore::GetFloat(std::string_view key, float defaultValue) const {
+    const Value* v = Find(key, Kind::Float);
+    return v ? v->f : defaultValue;
+}
+
+std::string PrefStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    const Value* v = Find(key, Kind::String);
+    return v ? v->s : std::string(defaultValue);
+}
+
+bool PrefStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+void PrefStore::Write(std::string_view key, Value value) {
+    storage_.BeginWrite();
+    Statement st = storage_.Prepare(
+        "INSERT INTO prefs.kv(key,kind,value) VALUES(?1,?2,?3) "
+        "ON CONFLICT(key) DO UPDATE SET kind=excluded.kind, value=excluded.value");
+    st.Bind(1, key);
+    st.Bind(2, static_cast<std::int64_t>(value.kind));
+    switch (value.kind) {
+        case Kind::Int: st.Bind(3, static_cast<std::int64_t>(value.i)); break;
+        case Kind::Float: st.Bind(3, static_cast<double>(value.f)); break;
+        case Kind::String: st.Bind(3, std::string_view(value.s)); break;
+    }
+    if (!st.Run()) return;  // logged; memory keeps what the file holds
+    auto it = values_.find(key);
+    if (it != values_.end()) {
+        it->second = std::move(value);
+    } else {
+        values_.emplace(std::string(key), std::move(value));
+    }
+}
+
+void PrefStore::SetInt(std::string_view key, std::int32_t value) {
+    Value v;
+    v.kind = Kind::Int;
+    v.i = value;
+    Write(key, std::move(v));
+}
+
+void PrefStore::SetFloat(std::string_view key, float value) {
+    Value v;
+    v.kind = Kind::Float;
+    v.f = value;
+    Write(key, std::move(v));
+}
+
+void PrefStore::SetString(std::string_view key, std::string_view value) {
+    Value v;
+    v.kind = Kind::String;
+    v.s = std::string(value);
+    Write(key, std::move(v));
+}
+
+void PrefStore::DeleteKey(std::string_view key) {
+    storage_.BeginWrite();
+    Statement st = storage_.Prepare("DELETE FROM prefs.kv WHERE key=?1");
+    st.Bind(1, key);
+    if (!st.Run()) return;
+    auto it = values_.find(key);
+    if (it != values_.end()) values_.erase(it);
+}
+
+void PrefStore::DeleteAll() {
+    storage_.BeginWrite();
+    if (storage_.Exec("DELETE FROM prefs.kv")) values_.clear();
+}
+
+PrefStore& Prefs() {
+    Storage* s = Shared();
+    if (!s) {
+        // Reading a preference before the files are open is a start-up order
+        // bug; a silent default here would hide it and later overwrite saves.
+        std::fputs("storage: preferences used before the save files were opened\n", stderr);
+        std::abort();
+    }
+    return s->Prefs();
+}
+
+}  // namespace platform::storage

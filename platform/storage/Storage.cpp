@@ -1,0 +1,417 @@
+#include "platform/storage/Storage.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+#include <utility>
+
+#include "engine/core/Log.h"
+#include "platform/clock/Clock.h"
+#include "platform/storage/DocumentDb.h"
+#include "platform/storage/KeyDerivation.h"
+#include "platform/storage/PrefStore.h"
+
+namespace platform::storage {
+
+namespace fs = std::filesystem;
+
+// ---- Statement -----------------------------------------------------------
+
+Statement::~Statement() {
+    if (stmt_) {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
+}
+
+void Statement::Bind(int index, std::int64_t value) {
+    if (stmt_) sqlite3_bind_int64(stmt_, index, value);
+}
+void Statement::Bind(int index, double value) {
+    if (stmt_) sqlite3_bind_double(stmt_, index, value);
+}
+void Statement::Bind(int index, std::string_view text) {
+    if (stmt_) sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+void Statement::BindNull(int index) {
+    if (stmt_) sqlite3_bind_null(stmt_, index);
+}
+
+bool Statement::Step() {
+    if (!stmt_) return false;
+    lastRc_ = sqlite3_step(stmt_);
+    if (lastRc_ == SQLITE_ROW) return true;
+    if (lastRc_ != SQLITE_DONE && lastRc_ != SQLITE_CONSTRAINT && (lastRc_ & 0xff) != SQLITE_CONSTRAINT) {
+        engine::Log::Line("storage: ", sqlite3_errmsg(db_));
+    }
+    return false;
+}
+
+bool Statement::Run() {
+    if (!stmt_) return false;
+    while (Step()) {
+    }
+    return lastRc_ == SQLITE_DONE;
+}
+
+int Statement::ColumnType(int col) const { return stmt_ ? sqlite3_column_type(stmt_, col) : SQLITE_NULL; }
+std::int64_t Statement::Int(int col) const { return stmt_ ? sqlite3_column_int64(stmt_, col) : 0; }
+double Statement::Double(int col) const { return stmt_ ? sqlite3_column_double(stmt_, col) : 0.0; }
+std::string Statement::Text(int col) const {
+    if (!stmt_) return {};
+    const auto* p = sqlite3_column_text(stmt_, col);
+    const int n = sqlite3_column_bytes(stmt_, col);
+    return p ? std::string(reinterpret_cast<const char*>(p), static_cast<std::size_t>(n)) : std::string();
+}
+
+// ---- opening ---------------------------------------------------------------
+
+namespace {
+
+struct FileSpec {
+    const char* file;
+    const char* schema;
+};
+constexpr FileSpec kFiles[] = {{kGeneralFile, "main"}, {kPersistentFile, "persist"}, {kPrefsFile, "prefs"}};
+
+double MsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Master keys derived during this open, by salt: one on a normal start.
+class KeyRing {
+public:
+    KeyRing(std::string_view password, int iterations, OpenTimings& timings)
+        : password_(password), iterations_(iterations), timings_(timings) {}
+
+    std::string SpecFor(const Salt& salt, std::string_view fileName) {
+        const MasterKey* master = nullptr;
+        for (auto& [s, k] : keys_) {
+            if (s == salt) master = &k;
+        }
+        if (!master) {
+            const auto start = std::chrono::steady_clock::now();
+            keys_.emplace_back(salt, MasterKey::Derive(password_, salt, iterations_));
+            timings_.keyDerivationMs += MsSince(start);
+            ++timings_.derivations;
+            master = &keys_.back().second;
+        }
+        FileKey key = master->ForFile(fileName);
+        std::string spec = RawKeySpec(key, salt);
+        key.fill(0);
+        return spec;
+    }
+
+private:
+    std::string_view password_;
+    int iterations_;
+    OpenTimings& timings_;
+    std::vector<std::pair<Salt, MasterKey>> keys_;
+};
+
+bool NonEmptyFile(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p, ec) && fs::file_size(p, ec) > 0 && !ec;
+}
+
+// Empty when the file reads back whole with this key; else the reason.
+// quick_check walks every page, so a wrong key, a foreign file or a cut-off
+// tail shows up now rather than in the middle of a save. A hot journal left
+// by a crash is rolled back here, as on any open.
+std::string VerifyFile(const fs::path& path, const std::string& keySpec) {
+    sqlite3* db = nullptr;
+    std::string problem;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_key_v2(db, "main", keySpec.data(), static_cast<int>(keySpec.size()));
+    if (rc == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(st);
+            if (rc == SQLITE_ROW) {
+                const auto* txt = sqlite3_column_text(st, 0);
+                const std::string verdict = txt ? reinterpret_cast<const char*>(txt) : "";
+                if (verdict != "ok") problem = "integrity check: " + verdict;
+                rc = SQLITE_OK;
+            }
+        }
+        if (rc != SQLITE_OK && problem.empty()) problem = sqlite3_errmsg(db);
+        sqlite3_finalize(st);
+    } else {
+        problem = db ? sqlite3_errmsg(db) : "cannot open";
+    }
+    sqlite3_close_v2(db);
+    return problem;
+}
+
+std::string Stamp() {
+    const std::time_t t = std::chrono::system_clock::to_time_t(clock::Now());
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
+    return buf;
+}
+
+// Renames a file that cannot be read (and its journal) out of the way.
+// Returns the new path, or nullopt when the rename failed.
+std::optional<fs::path> MoveAside(const fs::path& path) {
+    const std::string base = path.string() + ".unreadable-" + Stamp();
+    fs::path target = base;
+    std::error_code ec;
+    for (int n = 2; fs::exists(target, ec); ++n) target = base + "-" + std::to_string(n);
+    fs::rename(path, target, ec);
+    if (ec) return std::nullopt;
+    const fs::path journal = path.string() + "-journal";
+    if (fs::exists(journal, ec)) fs::rename(journal, target.string() + "-journal", ec);
+    return target;
+}
+
+std::string CipherVersionOf(sqlite3* db) {
+    sqlite3_stmt* st = nullptr;
+    std::string version;
+    if (sqlite3_prepare_v2(db, "PRAGMA cipher_version", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+        const auto* txt = sqlite3_column_text(st, 0);
+        if (txt) version = reinterpret_cast<const char*>(txt);
+    }
+    sqlite3_finalize(st);
+    return version;
+}
+
+}  // namespace
+
+struct StorageOpener {
+    static Storage::OpenResult Open(const StorageSettings& settings) {
+        const auto start = std::chrono::steady_clock::now();
+        Storage::OpenResult result;
+        if (settings.password.empty()) {
+            result.error = "The save password setting is empty.";
+            return result;
+        }
+        std::error_code ec;
+        const fs::path dir = fs::absolute(settings.dataDir, ec);
+        fs::create_directories(dir, ec);
+        if (ec || !fs::is_directory(dir)) {
+            result.error = "The save folder " + dir.string() + " cannot be created.";
+            return result;
+        }
+
+        // A plain SQLite library linked in by mistake would write the saves in
+        // the clear; the cipher pragma only answers when the codec is there.
+        {
+            sqlite3* probe = nullptr;
+            sqlite3_open_v2(":memory:", &probe, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+            const std::string version = probe ? CipherVersionOf(probe) : "";
+            // A file we cannot decrypt is handled (and logged once) below;
+            // the cipher's own per-page error lines would only repeat it.
+            if (probe && !version.empty()) sqlite3_exec(probe, "PRAGMA cipher_log_level = NONE", nullptr, nullptr, nullptr);
+            sqlite3_close_v2(probe);
+            if (version.empty()) {
+                result.error = "The storage library has no encryption (cipher_version is empty); refusing to start.";
+                return result;
+            }
+        }
+
+        OpenTimings timings;
+        KeyRing keys(settings.password, settings.kdfIterations, timings);
+        std::vector<RecoveredFile> recovered;
+
+        // Pass 1: check every existing file on its own, and move aside what
+        // cannot be read, before the game connection touches anything.
+        std::optional<Salt> installSalt;
+        for (const auto& f : kFiles) {
+            const fs::path path = dir / f.file;
+            if (!NonEmptyFile(path)) continue;
+            const auto salt = ReadFileSalt(path.string());
+            std::string problem = "file shorter than its header";
+            if (salt) {
+                std::string spec = keys.SpecFor(*salt, f.file);
+                problem = VerifyFile(path, spec);
+                WipeString(spec);
+            }
+            if (problem.empty()) {
+                if (!installSalt) installSalt = salt;
+                continue;
+            }
+            const auto moved = MoveAside(path);
+            if (!moved) {
+                result.error = "The save file " + path.string() + " cannot be read and cannot be moved aside.";
+                return result;
+            }
+            engine::Log::Line("storage: ", f.file, " could not be read (", problem, "); moved aside to ", moved->string());
+            recovered.push_back({f.file, moved->string(), problem});
+        }
+        if (!installSalt) installSalt = RandomSalt();
+
+        // Pass 2: the game's one connection.
+        auto specFor = [&](const FileSpec& f) {
+            const fs::path path = dir / f.file;
+            const auto salt = NonEmptyFile(path) ? ReadFileSalt(path.string()) : std::nullopt;
+            return keys.SpecFor(salt ? *salt : *installSalt, f.file);
+        };
+        sqlite3* db = nullptr;
+        const fs::path mainPath = dir / kFiles[0].file;
+        int rc = sqlite3_open_v2(mainPath.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                 nullptr);
+        if (rc == SQLITE_OK) {
+            std::string spec = specFor(kFiles[0]);
+            rc = sqlite3_key_v2(db, "main", spec.data(), static_cast<int>(spec.size()));
+            WipeString(spec);
+        }
+        if (rc != SQLITE_OK) {
+            result.error = std::string("The save file 314 cannot be opened: ") + (db ? sqlite3_errmsg(db) : "out of memory");
+            sqlite3_close_v2(db);
+            return result;
+        }
+        std::unique_ptr<Storage> storage(new Storage(db, dir.string()));
+        for (std::size_t i = 1; i < std::size(kFiles); ++i) {
+            const auto& f = kFiles[i];
+            std::string spec = specFor(f);
+            bool ok = false;
+            {
+                Statement attach = storage->Prepare(std::string("ATTACH DATABASE ?1 AS ") + f.schema + " KEY ?2");
+                attach.Bind(1, (dir / f.file).string());
+                attach.Bind(2, spec);
+                ok = attach.Run();
+            }
+            WipeString(spec);
+            if (!ok) {
+                result.error = std::string("The save file ") + f.file + " cannot be opened: " + sqlite3_errmsg(db);
+                return result;
+            }
+        }
+        // The ATTACH statements hold key text in their bindings until reset;
+        // drop them from the cache entirely.
+        for (auto& [sql, st] : storage->cache_) sqlite3_finalize(st);
+        storage->cache_.clear();
+
+        for (const auto& f : kFiles) {
+            const std::string s = f.schema;
+            if (!storage->Exec(("PRAGMA " + s + ".journal_mode=DELETE").c_str()) ||
+                !storage->Exec(("PRAGMA " + s + ".synchronous=FULL").c_str()) ||
+                !storage->Exec(("SELECT count(*) FROM " + s + ".sqlite_master").c_str())) {
+                result.error = std::string("The save file ") + f.file + " cannot be read: " + sqlite3_errmsg(db);
+                return result;
+            }
+        }
+
+        storage->general_ = std::make_unique<DocumentDb>(*storage, "main");
+        storage->persistent_ = std::make_unique<DocumentDb>(*storage, "persist");
+        storage->prefs_ = std::make_unique<PrefStore>(*storage);
+        if (!storage->prefs_->Prepare()) {
+            result.error = std::string("The preference file cannot be prepared: ") + sqlite3_errmsg(db);
+            return result;
+        }
+        // Schema made by this open goes to disk now, not with the first frame.
+        if (!storage->CommitFrame()) {
+            result.error = std::string("The save files cannot be written: ") + sqlite3_errmsg(db);
+            return result;
+        }
+        storage->recovered_ = std::move(recovered);
+        timings.totalMs = MsSince(start);
+        storage->timings_ = timings;
+        result.storage = std::move(storage);
+        return result;
+    }
+};
+
+Storage::OpenResult Storage::Open(const StorageSettings& settings) { return StorageOpener::Open(settings); }
+
+Storage::Storage(sqlite3* db, std::string dataDir) : db_(db), dataDir_(std::move(dataDir)) {}
+
+Storage::~Storage() {
+    if (frameOpen_) CommitFrame();
+    general_.reset();
+    persistent_.reset();
+    prefs_.reset();
+    for (auto& [sql, st] : cache_) sqlite3_finalize(st);
+    sqlite3_close_v2(db_);
+}
+
+std::string Storage::CipherVersion() const { return CipherVersionOf(db_); }
+
+Statement Storage::Prepare(const std::string& sql) {
+    auto it = cache_.find(sql);
+    if (it == cache_.end()) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &st,
+                               nullptr) != SQLITE_OK) {
+            engine::Log::Line("storage: cannot prepare a statement: ", sqlite3_errmsg(db_));
+            sqlite3_finalize(st);
+            return Statement(nullptr, db_);
+        }
+        it = cache_.emplace(sql, st).first;
+    }
+    return Statement(it->second, db_);
+}
+
+bool Storage::Exec(const char* sql) {
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        engine::Log::Line("storage: ", err ? err : sqlite3_errstr(rc));
+        sqlite3_free(err);
+        return false;
+    }
+    return true;
+}
+
+int Storage::Changes() const { return sqlite3_changes(db_); }
+
+void Storage::AfterRollback() {
+    if (prefs_) prefs_->Reload();
+    if (general_) general_->ForgetTables();
+    if (persistent_) persistent_->ForgetTables();
+}
+
+void Storage::BeginWrite() {
+    if (frameOpen_ && sqlite3_get_autocommit(db_)) {
+        // The engine rolled the frame back on its own (disk full, I/O error):
+        // what the preference cache holds from it never reached the files.
+        frameOpen_ = false;
+        AfterRollback();
+    }
+    if (frameOpen_) return;
+    frameOpen_ = Exec("BEGIN IMMEDIATE");
+}
+
+bool Storage::CommitFrame() {
+    if (!frameOpen_) return true;
+    frameOpen_ = false;
+    if (sqlite3_get_autocommit(db_) == 0 && Exec("COMMIT")) return true;
+    if (sqlite3_get_autocommit(db_) == 0) Exec("ROLLBACK");
+    engine::Log::Line("storage: the frame's saves could not be committed and were rolled back");
+    AfterRollback();
+    return false;
+}
+
+// ---- the shared instance ------------------------------------------------------
+
+namespace {
+std::unique_ptr<Storage>& SharedSlot() {
+    static std::unique_ptr<Storage> slot;
+    return slot;
+}
+}  // namespace
+
+std::string OpenShared(const StorageSettings& settings) {
+    auto result = Storage::Open(settings);
+    if (!result.storage) return result.error;
+    SharedSlot() = std::move(result.storage);
+    return {};
+}
+
+Storage* Shared() { return SharedSlot().get(); }
+
+void SetShared(std::unique_ptr<Storage> storage) { SharedSlot() = std::move(storage); }
+
+bool CommitFrame() {
+    Storage* s = Shared();
+    return s ? s->CommitFrame() : true;
+}
+
+}  // namespace platform::storage

@@ -1,0 +1,143 @@
+#pragma once
+// The save files, on one encrypted connection.
+//
+//   "314"    general document database (what a game reset wipes), schema main
+//   "123"    persistent document database (survives a reset), schema persist
+//   "prefs"  the preference store, schema prefs
+//
+// All writes of a frame go into one transaction that CommitFrame() commits at
+// the end of the frame. With a rollback journal and synchronous=FULL the
+// commit is atomic across the three files (the engine writes a super-journal
+// when a transaction touches more than one), so a crash leaves every file as
+// it was before the frame or after it. WAL would not be atomic across files.
+//
+// A file that cannot be read (wrong password, not a database, truncated or
+// damaged) is never written to: it is renamed aside with a timestamp, a fresh
+// one takes its place, and Recovered() lists what happened so the game can
+// tell the player.
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/storage/StorageSettings.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform::storage {
+
+class DocumentDb;
+class PrefStore;
+
+inline constexpr const char* kGeneralFile = "314";
+inline constexpr const char* kPersistentFile = "123";
+inline constexpr const char* kPrefsFile = "prefs";
+
+struct RecoveredFile {
+    std::string fileName;   // "314", "123" or "prefs"
+    std::string movedTo;    // full path of the set-aside copy
+    std::string reason;     // the engine's error text, for the log
+};
+
+struct OpenTimings {
+    double keyDerivationMs = 0;  // PBKDF2, all derivations of this open
+    int derivations = 0;         // 1 on a normal start
+    double totalMs = 0;
+};
+
+// A prepared statement borrowed from the connection's cache; reset and
+// unbound when it goes out of scope. Parameters are always bound, never
+// spliced into the text.
+class Statement {
+public:
+    Statement(sqlite3_stmt* stmt, sqlite3* db) : stmt_(stmt), db_(db) {}
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement();
+
+    void Bind(int index, std::int64_t value);
+    void Bind(int index, double value);
+    void Bind(int index, std::string_view text);
+    void BindNull(int index);
+    // true: a row is ready; false: done. Errors are logged and end the walk.
+    bool Step();
+    // Runs to completion; false on error.
+    bool Run();
+    int ErrorCode() const { return lastRc_; }
+
+    int ColumnType(int col) const;
+    std::int64_t Int(int col) const;
+    double Double(int col) const;
+    std::string Text(int col) const;
+
+private:
+    sqlite3_stmt* stmt_;
+    sqlite3* db_;
+    int lastRc_ = 0;
+};
+
+class Storage {
+public:
+    struct OpenResult {
+        std::unique_ptr<Storage> storage;  // null when the game must not start
+        std::string error;                 // why, in plain words (no secrets)
+    };
+    // Opens (creating when missing) the three files in settings.dataDir.
+    static OpenResult Open(const StorageSettings& settings);
+
+    ~Storage();  // commits the pending frame, then closes
+    Storage(const Storage&) = delete;
+    Storage& operator=(const Storage&) = delete;
+
+    DocumentDb& General() { return *general_; }
+    DocumentDb& Persistent() { return *persistent_; }
+    PrefStore& Prefs() { return *prefs_; }
+
+    // Commits the frame's writes, if any. False when the commit failed: the
+    // frame's writes are then rolled back and the preference cache reloaded,
+    // so memory and disk agree again.
+    bool CommitFrame();
+    bool FrameOpen() const { return frameOpen_; }
+
+    const std::vector<RecoveredFile>& Recovered() const { return recovered_; }
+    const OpenTimings& Timings() const { return timings_; }
+    const std::string& DataDir() const { return dataDir_; }
+    std::string CipherVersion() const;
+
+    // For the stores on this connection.
+    Statement Prepare(const std::string& sql);
+    void BeginWrite();  // opens the frame transaction when none is open
+    bool Exec(const char* sql);
+    int Changes() const;  // rows changed by the last write statement
+
+private:
+    explicit Storage(sqlite3* db, std::string dataDir);
+    void AfterRollback();
+
+    sqlite3* db_;
+    std::string dataDir_;
+    std::unordered_map<std::string, sqlite3_stmt*> cache_;
+    bool frameOpen_ = false;
+    std::unique_ptr<DocumentDb> general_;
+    std::unique_ptr<DocumentDb> persistent_;
+    std::unique_ptr<PrefStore> prefs_;
+    std::vector<RecoveredFile> recovered_;
+    OpenTimings timings_;
+
+    friend struct StorageOpener;
+};
+
+// The game's storage. The app opens it at start-up (OpenShared) and registers
+// CommitFrame() as the last end-of-frame hook; tests install their own.
+// Returns the reason when the files cannot be opened (empty on success).
+std::string OpenShared(const StorageSettings& settings);
+Storage* Shared();                              // null until opened
+void SetShared(std::unique_ptr<Storage> storage);  // replaces (and closes) the current one
+// End-of-frame hook: commits the shared storage's frame. False on a failed commit.
+bool CommitFrame();
+
+}  // namespace platform::storage

@@ -1,0 +1,285 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/Log.h"
+#include "platform/storage/DocumentDb.h"
+#include "platform/storage/PrefStore.h"
+#include "platform/storage/Storage.h"
+#include "tests/platform/storage/TempDir.h"
+
+namespace fs = std::filesystem;
+using platform::storage::Json;
+using platform::storage::Storage;
+using platform::storage::StorageSettings;
+
+namespace {
+
+// Tests lower the KDF rounds so hundreds of opens stay fast; the derivation
+// itself is the same function.
+StorageSettings Settings(const glimmer_test::TempDir& dir, std::string password = "Test0Password1With2Digits34") {
+    StorageSettings s;
+    s.dataDir = dir.str();
+    s.password = std::move(password);
+    s.kdfIterations = 1000;
+    return s;
+}
+
+std::unique_ptr<Storage> OpenOk(const StorageSettings& s) {
+    auto r = Storage::Open(s);
+    EXPECT_TRUE(r.storage) << r.error;
+    return std::move(r.storage);
+}
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteAll(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+class StorageTest : public ::testing::Test {
+protected:
+    glimmer_test::TempDir dir;
+};
+
+TEST_F(StorageTest, DocumentsRoundTripWithEveryIdKindAndQueries) {
+    auto db = OpenOk(Settings(dir));
+    ASSERT_TRUE(db);
+    EXPECT_FALSE(db->CipherVersion().empty());
+    auto col = db->General().GetCollection("Things");
+    ASSERT_TRUE(col.Valid());
+    ASSERT_TRUE(col.EnsureIndex("Key"));
+
+    const std::vector<Json> docs = {
+        {{"_id", 7}, {"Key", 70}, {"Tag", "a"}},
+        {{"_id", 711.0}, {"Key", 71}, {"Tag", "b"}},
+        {{"_id", "123456789"}, {"Key", 72}, {"Tag", "a"}, {"nested", {{"m", {1, 2}}}}},
+    };
+    for (const auto& d : docs) EXPECT_TRUE(col.Insert(d)) << d.dump();
+
+    // Each id kind finds its own document, and a string id never matches a number.
+    EXPECT_EQ(col.FindById(7)->at("Key"), 70);
+    EXPECT_EQ(col.FindById(711.0)->at("Key"), 71);
+    EXPECT_TRUE(col.FindById(711.0)->at("_id").is_number_float());
+    EXPECT_EQ(col.FindById("123456789")->at("nested"), docs[2]["nested"]);
+    EXPECT_FALSE(col.FindById(123456789).has_value());
+    EXPECT_FALSE(col.FindById("7").has_value());
+
+    // Unique index and id both refuse a duplicate; nothing changes.
+    EXPECT_FALSE(col.Insert({{"_id", 8}, {"Key", 70}}));
+    EXPECT_FALSE(col.Insert({{"_id", 7}, {"Key", 99}}));
+    EXPECT_FALSE(col.Insert({{"Key", 100}}));  // no id
+    EXPECT_EQ(col.Count(), 3);
+
+    EXPECT_EQ(col.Find("Tag", "a").size(), 2u);
+    EXPECT_TRUE(col.Exists("Key", 71));
+    EXPECT_FALSE(col.Exists("Key", 73));
+    EXPECT_EQ(col.FindOne("Key", 72)->at("_id"), "123456789");
+
+    EXPECT_TRUE(col.Update({{"_id", 7}, {"Key", 75}}));
+    EXPECT_FALSE(col.Update({{"_id", 9}, {"Key", 76}}));
+    EXPECT_FALSE(col.FindById(9).has_value());
+    EXPECT_EQ(col.FindById(7)->size(), 2u);  // replaced whole: "Tag" is gone
+    EXPECT_TRUE(col.Upsert({{"_id", 9}, {"Key", 76}}));
+    EXPECT_TRUE(col.Upsert({{"_id", 9}, {"Key", 77}}));
+    EXPECT_EQ(col.FindById(9)->at("Key"), 77);
+
+    EXPECT_TRUE(col.Delete(9));
+    EXPECT_FALSE(col.Delete(9));
+    EXPECT_EQ(col.DeleteMany("Tag", "a"), 1);  // id 7 lost its tag in the update
+    EXPECT_EQ(col.Count(), 2);
+
+    // Committed state survives a reopen, in id order (numbers before text).
+    ASSERT_TRUE(db->CommitFrame());
+    db.reset();
+    db = OpenOk(Settings(dir));
+    auto again = db->General().GetCollection("Things").FindAll();
+    ASSERT_EQ(again.size(), 2u);
+    EXPECT_EQ(again[0]["_id"], 7);
+    EXPECT_EQ(again[1]["_id"], 711.0);
+}
+
+TEST_F(StorageTest, NamesThatCouldAlterTheSqlAreRefusedAndValuesAreOnlyData) {
+    auto db = OpenOk(Settings(dir));
+    ASSERT_TRUE(db);
+    for (const char* bad : {"", "x; DROP TABLE kv", "a\"b", "1abc", "doc_x)--", "Ünï"}) {
+        EXPECT_FALSE(db->General().GetCollection(bad).Valid()) << bad;
+    }
+    auto col = db->General().GetCollection("Safe");
+    ASSERT_TRUE(col.Insert({{"_id", 1}, {"name", "x' OR '1'='1"}}));
+    ASSERT_TRUE(col.Insert({{"_id", 2}, {"name", "y"}}));
+    EXPECT_FALSE(col.EnsureIndex("name') OR 1=1 --"));
+    EXPECT_TRUE(col.Find("name') OR 1=1 --", "y").empty());
+    EXPECT_EQ(col.Find("name", "x' OR '1'='1").size(), 1u);
+    EXPECT_TRUE(col.Find("name", "' OR '1'='1").empty());
+    EXPECT_EQ(col.Count(), 2);
+}
+
+TEST_F(StorageTest, ReadsSeeTheFramesOwnWritesAndACommitMakesThemDurable) {
+    auto db = OpenOk(Settings(dir));
+    ASSERT_TRUE(db);
+    auto col = db->Persistent().GetCollection("Frame");
+    col.Insert({{"_id", 1}, {"v", "first"}});
+    db->Prefs().SetInt("counter", 5);
+    EXPECT_TRUE(db->FrameOpen());
+    EXPECT_EQ(col.FindById(1)->at("v"), "first");
+    EXPECT_EQ(db->Prefs().GetInt("counter", 0), 5);
+    ASSERT_TRUE(db->CommitFrame());
+    EXPECT_FALSE(db->FrameOpen());
+    EXPECT_TRUE(db->CommitFrame());  // nothing pending: still fine
+    db.reset();
+    db = OpenOk(Settings(dir));
+    EXPECT_EQ(db->Persistent().GetCollection("Frame").FindById(1)->at("v"), "first");
+    EXPECT_EQ(db->Prefs().GetInt("counter", 0), 5);
+    EXPECT_TRUE(db->Recovered().empty());
+}
+
+TEST_F(StorageTest, PreferencesKeepTypesDefaultsAndDeleteAll) {
+    {
+        auto db = OpenOk(Settings(dir));
+        ASSERT_TRUE(db);
+        auto& p = db->Prefs();
+        EXPECT_EQ(p.GetInt("PlayerPrimos", 28800), 28800);
+        EXPECT_EQ(p.GetString("last5star", ""), "");
+        p.SetInt("i", -2147483647 - 1);
+        p.SetFloat("f", 0.1f);
+        p.SetString("s", "12345678901");
+        p.SetString("u", "h\xC3\xA9llo\n\"q\"");
+        // A key read as another type than it holds gives the caller's default.
+        EXPECT_EQ(p.GetInt("s", -1), -1);
+        EXPECT_EQ(p.GetString("i", "dflt"), "dflt");
+        EXPECT_EQ(p.GetFloat("i", 2.5f), 2.5f);
+        p.SetInt("s", 3);  // a key may change type by being written again
+        EXPECT_EQ(p.GetInt("s", -1), 3);
+        db->CommitFrame();
+    }
+    auto db = OpenOk(Settings(dir));
+    ASSERT_TRUE(db);
+    auto& p = db->Prefs();
+    EXPECT_EQ(p.GetInt("i", 0), -2147483647 - 1);
+    EXPECT_EQ(p.GetFloat("f", 0), 0.1f);
+    EXPECT_EQ(p.GetString("u", ""), "h\xC3\xA9llo\n\"q\"");
+    EXPECT_EQ(p.GetInt("s", -1), 3);
+    p.DeleteKey("i");
+    EXPECT_FALSE(p.HasKey("i"));
+    p.DeleteAll();
+    EXPECT_EQ(p.Size(), 0u);
+    EXPECT_EQ(p.GetInt("s", 42), 42);
+    db->CommitFrame();
+    db.reset();
+    db = OpenOk(Settings(dir));
+    EXPECT_EQ(db->Prefs().Size(), 0u);
+}
+
+TEST_F(StorageTest, FilesHoldNoReadableTextAndOneKeyDerivationServesAStart) {
+    {
+        auto db = OpenOk(Settings(dir));
+        ASSERT_TRUE(db);
+        db->General().GetCollection("MyCharacterInfo").Insert({{"_id", 5}, {"MemeName", "Plaintextcanary"}});
+        db->Persistent().GetCollection("UidSave").Insert({{"_id", "700000001"}, {"nick", "Plaintextcanary"}});
+        db->Prefs().SetString("Plaintextcanary", "Plaintextcanary");
+        db->CommitFrame();
+    }
+    for (const char* f : {"314", "123", "prefs"}) {
+        const std::string bytes = ReadAll(dir.path() / f);
+        ASSERT_GT(bytes.size(), 1000u) << f;
+        EXPECT_EQ(bytes.find("Plaintextcanary"), std::string::npos) << f;
+        EXPECT_EQ(bytes.find("MyCharacterInfo"), std::string::npos) << f;
+        EXPECT_EQ(bytes.find("SQLite format 3"), std::string::npos) << f;
+    }
+    // All files share the install's salt, so reopening derives one key.
+    auto db = OpenOk(Settings(dir));
+    ASSERT_TRUE(db);
+    EXPECT_EQ(db->Timings().derivations, 1);
+    EXPECT_EQ(ReadAll(dir.path() / "314").substr(0, 16), ReadAll(dir.path() / "123").substr(0, 16));
+}
+
+struct Damage {
+    const char* name;
+    const char* file;
+    std::function<void(const fs::path&)> apply;  // empty: open with another password
+};
+
+class StorageRecoveryTest : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(StorageRecoveryTest, UnreadableFileIsMovedAsideUntouchedAndTheRestSurvives) {
+    glimmer_test::TempDir dir;
+    const Damage& d = GetParam();
+    {
+        auto db = OpenOk(Settings(dir));
+        ASSERT_TRUE(db);
+        auto gen = db->General().GetCollection("Keep");
+        auto per = db->Persistent().GetCollection("Keep");
+        for (int i = 0; i < 200; ++i) {
+            gen.Insert({{"_id", i}, {"pad", std::string(200, 'g')}});
+            per.Insert({{"_id", i}, {"pad", std::string(200, 'p')}});
+        }
+        db->Prefs().SetInt("kept", 1);
+        db->CommitFrame();
+    }
+    const fs::path target = dir.path() / d.file;
+    std::string password = "Test0Password1With2Digits34";
+    if (d.apply) {
+        d.apply(target);
+    } else {
+        password = "Another9Password8With7Digit";
+    }
+    const std::string damagedBytes = ReadAll(target);
+
+    std::vector<std::string> logLines;
+    auto previous = engine::Log::SetSink([&](std::string_view l) { logLines.emplace_back(l); });
+    auto r = Storage::Open(Settings(dir, password));
+    engine::Log::SetSink(previous);
+    ASSERT_TRUE(r.storage) << r.error;
+    auto& db = *r.storage;
+
+    const auto& rec = db.Recovered();
+    if (d.apply) {
+        ASSERT_EQ(rec.size(), 1u);
+        EXPECT_EQ(rec[0].fileName, d.file);
+    } else {
+        EXPECT_EQ(rec.size(), 3u);  // every file was keyed with the other password
+    }
+    const auto moved = std::find_if(rec.begin(), rec.end(), [&](auto& x) { return x.fileName == d.file; });
+    ASSERT_NE(moved, rec.end());
+    EXPECT_EQ(ReadAll(moved->movedTo), damagedBytes) << "the set-aside copy must be byte for byte what was there";
+    for (const auto& line : logLines) EXPECT_EQ(line.find(password), std::string::npos);
+
+    // The fresh file works, and an undamaged neighbour kept its data.
+    auto fresh = (std::string(d.file) == "123" ? db.Persistent() : db.General()).GetCollection("Keep");
+    const std::string file = d.file;
+    if (file != "prefs") {
+        EXPECT_EQ(fresh.Count(), 0);
+    }
+    if (d.apply && file != "314") {
+        EXPECT_EQ(db.General().GetCollection("Keep").Count(), 200);
+    }
+    if (d.apply && file != "prefs") {
+        EXPECT_EQ(db.Prefs().GetInt("kept", 0), 1);
+    }
+    db.Prefs().SetInt("after", 2);
+    EXPECT_TRUE(db.CommitFrame());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damages, StorageRecoveryTest,
+    ::testing::Values(
+        Damage{"WrongPassword", "314", {}},
+        Damage{"NotADatabase", "123", [](const fs::path& p) { WriteAll(p, std::string(8192, 'z')); }},
+        Damage{"PlainTextFile", "prefs", [](const fs::path& p) { WriteAll(p, "just some notes, not a save\n"); }},
+        Damage{"TruncatedMidPage", "314", [](const fs::path& p) { fs::resize_file(p, fs::file_size(p) / 2 + 100); }},
+        Damage{"TruncatedToHeader", "123", [](const fs::path& p) { fs::resize_file(p, 10); }},
+        Damage{"FlippedByteDeepInside", "314",
+               [](const fs::path& p) {
+                   std::string b = ReadAll(p);
+                   b[b.size() - 3000] = static_cast<char>(b[b.size() - 3000] ^ 0x40);
+                   WriteAll(p, b);
+               }}),
+    [](const ::testing::TestParamInfo<Damage>& p) { return std::string(p.param.name); });
+
+}  // namespace
