@@ -113,6 +113,7 @@ private:
         Handle<Component> component;  // the widget implementing the property
         void* property = nullptr;     // that widget seen as Fadable/Tintable/...
         std::vector<SpriteRef> sprites;  // per key, sprite tracks
+        int lastKey = -1;                // sprite tracks: key last shown
         bool resolved = false;
     };
     void Begin(const AnimClip& clip, float normalizedTime);

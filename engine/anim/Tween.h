@@ -152,6 +152,8 @@ public:
     Tween& To(std::function<float()> get, std::function<void(float)> set, float to, float duration);
     Tween& To(std::function<Vec2()> get, std::function<void(Vec2)> set, Vec2 to, float duration);
     Tween& To(std::function<Color()> get, std::function<void(Color)> set, Color to, float duration);
+    // Adds `delta` to the value read at start.
+    Tween& By(std::function<Vec2()> get, std::function<void(Vec2)> set, Vec2 delta, float duration);
     // Shakes a value around its start and returns to it; vibrato = number of
     // swings, elasticity 0..1 = how far each swing goes back past the start.
     Tween& Punch(std::function<Vec2()> get, std::function<void(Vec2)> set, Vec2 punch, float duration,
@@ -166,6 +168,8 @@ public:
     // Kills the tweens whose target is `target`; returns how many.
     int KillTarget(const GameObject& target, bool complete = false);
     void KillAll();
+    // Kills every tween without a target or whose target is gone (scene reload).
+    void KillAllButLiveTargets();
     std::size_t ActiveCount() const;
 
     void Update(float delta, float unscaledDelta);
@@ -175,6 +179,7 @@ private:
     Tween& Add(std::unique_ptr<Tween> tween);
     std::unique_ptr<Tween> Adopt(Tween& tween);  // hands a free tween to a sequence
     Tween* FindTop(TweenHandle handle) const;
+    void Compact();
 
     std::vector<std::unique_ptr<Tween>> active_;
     std::uint64_t nextId_ = 1;

@@ -59,6 +59,7 @@ protected:
 private:
     friend class GameObject;
     friend class Scene;
+    void RefreshLive();  // delivers Awake / OnEnable / OnDisable as the state requires
 
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
@@ -67,6 +68,7 @@ private:
     bool live_ = false;  // OnEnable delivered, OnDisable not yet
     bool pendingStart_ = false;
     bool pendingDestroy_ = false;
+    bool dying_ = false;  // hooks of its destruction are running
 };
 
 }  // namespace engine

@@ -147,6 +147,7 @@ private:
     bool activeInHierarchy_ = true;
     bool pendingDestroy_ = false;
     bool surviveReload_ = false;
+    bool dying_ = false;
 };
 
 }  // namespace engine

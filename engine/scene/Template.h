@@ -5,7 +5,7 @@
 // so the copy's components point at the copy's own children, never at the
 // template's.
 //
-//     GameObject& row = engine::MakeTemplate(list, "PulledItemTemplate",
+//     GameObject& row = engine::MakeTemplate(&list, "PulledItemTemplate",
 //         [](GameObject& o) {
 //             auto& text = o.AddChild("Text").AddComponent<Text>();
 //             o.AddComponent<HistoryRow>(text);   // refers to this o's child
@@ -25,6 +25,8 @@
 
 namespace engine {
 
+class Scene;
+
 class Template final : public Component {
 public:
     using Build = std::function<void(GameObject& root)>;
@@ -35,9 +37,11 @@ private:
     Build build_;
 };
 
-// Creates the original under `parent` (a root when null), hidden unless
-// `active`. The Template component on it remembers `build`.
+// Creates the original under `parent`, hidden unless `active`. The Template
+// component on it remembers `build`.
 GameObject& MakeTemplate(GameObject* parent, std::string name, Template::Build build, bool active = false);
+// The same, as a root of `scene`.
+GameObject& MakeTemplate(Scene& scene, std::string name, Template::Build build, bool active = false);
 
 // Copies a template made by MakeTemplate as the last child of `parent`.
 // Throws std::invalid_argument when `original` carries no Template.
