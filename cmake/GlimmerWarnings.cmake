@@ -50,6 +50,11 @@ function(glimmer_test name dir)
     GLIMMER_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     GLIMMER_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
     GLIMMER_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  # The build's asset folder (generated art and sound plus the authored data),
+  # when the asset generator is part of the build.
+  if(DEFINED GLIMMER_ASSET_OUT)
+    target_compile_definitions(${name} PRIVATE GLIMMER_BUILD_ASSET_DIR="${GLIMMER_ASSET_OUT}")
+  endif()
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
 endfunction()

@@ -1,0 +1,130 @@
+#include "tools/assetgen/Catalogue.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace assetgen {
+
+namespace {
+
+using nlohmann::json;
+
+Rgba ReadColor(const json& j, Rgba fallback) {
+    if (j.is_array() && j.size() >= 3) {
+        return {j[0].get<double>(), j[1].get<double>(), j[2].get<double>(), j.size() > 3 ? j[3].get<double>() : 1.0};
+    }
+    if (j.is_object()) {
+        auto pick = [&](const char* a, const char* b, double d) {
+            if (j.contains(a)) return j[a].get<double>();
+            if (j.contains(b)) return j[b].get<double>();
+            return d;
+        };
+        return {pick("r", "_r", fallback.r), pick("g", "_g", fallback.g), pick("b", "_b", fallback.b), pick("a", "_a", 1.0)};
+    }
+    if (j.is_string()) {
+        std::string s = j.get<std::string>();
+        if (!s.empty() && s[0] == '#') s.erase(0, 1);
+        if (s.size() >= 6) return Hex(static_cast<std::uint32_t>(std::stoul(s.substr(0, 6), nullptr, 16)));
+    }
+    return fallback;
+}
+
+int ReadEnum(const json& j, const std::vector<std::string>& names) {
+    if (j.is_number_integer()) return j.get<int>();
+    if (j.is_string()) {
+        const std::string s = j.get<std::string>();
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (names[i] == s) return static_cast<int>(i);
+        throw std::runtime_error("unknown value \"" + s + "\"");
+    }
+    return 0;
+}
+
+void CollectAddresses(const json& j, std::vector<std::string>& out) {
+    if (j.is_string()) {
+        const std::string& s = j.get_ref<const std::string&>();
+        if (s.rfind("Assets/", 0) == 0) out.push_back(s);
+    } else if (j.is_array() || j.is_object()) {
+        for (const auto& v : j) CollectAddresses(v, out);
+    }
+}
+
+Record ReadRecord(const json& j) {
+    static const std::vector<std::string> kElements = {"None", "Pyro", "Hydro", "Anemo", "Electro", "Dendro", "Cryo", "Geo", "Physical"};
+    static const std::vector<std::string> kBodies = {"None", "TeenM", "TeenF", "AdultM", "AdultF", "ChibiF"};
+    if (!j.is_object()) throw std::runtime_error("a record is not a JSON object");
+    Record r;
+    if (!j.contains("CharID") || !j["CharID"].is_number_integer()) throw std::runtime_error("record without a whole-number CharID");
+    r.id = j["CharID"].get<int>();
+    r.name = j.value("Name", std::string());
+    if (j.contains("Element")) r.element = ReadEnum(j["Element"], kElements);
+    r.rarity = j.value("Rarity", 4);
+    if (j.contains("BodyType")) r.bodyType = ReadEnum(j["BodyType"], kBodies);
+    if (j.contains("HairColor")) r.hair = ReadColor(j["HairColor"], r.hair);
+    if (j.contains("SkinColor")) r.skin = ReadColor(j["SkinColor"], r.skin);
+    CollectAddresses(j, r.addresses);
+    return r;
+}
+
+}  // namespace
+
+std::string Record::Fingerprint() const {
+    std::ostringstream s;
+    s << id << '|' << name << '|' << element << '|' << rarity << '|' << bodyType << '|' << hair.r << ',' << hair.g << ','
+      << hair.b << '|' << skin.r << ',' << skin.g << ',' << skin.b;
+    return s.str();
+}
+
+std::vector<Record> ParseCatalogueJson(const std::string& text, const std::string& sourceName) {
+    json doc;
+    try {
+        doc = json::parse(text);
+    } catch (const json::exception& e) {
+        throw std::runtime_error(sourceName + ": not valid JSON: " + e.what());
+    }
+    const json* list = &doc;
+    if (doc.is_object() && doc.contains("data")) list = &doc["data"];
+    std::vector<Record> out;
+    if (list->is_object()) {
+        try {
+            out.push_back(ReadRecord(*list));
+        } catch (const std::exception& e) {
+            throw std::runtime_error(sourceName + ": " + e.what());
+        }
+        return out;
+    }
+    if (!list->is_array()) throw std::runtime_error(sourceName + ": expected an array of records");
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        try {
+            out.push_back(ReadRecord((*list)[i]));
+        } catch (const std::exception& e) {
+            throw std::runtime_error(sourceName + ": record " + std::to_string(i) + ": " + e.what());
+        }
+    }
+    return out;
+}
+
+std::vector<Record> LoadCatalogue(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> files;
+    if (!fs::is_directory(folder)) throw std::runtime_error("catalogue folder " + folder + " does not exist");
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    std::vector<Record> all;
+    for (const auto& f : files) {
+        std::ifstream in(f, std::ios::binary);
+        std::stringstream buf;
+        buf << in.rdbuf();
+        auto recs = ParseCatalogueJson(buf.str(), f.filename().string());
+        all.insert(all.end(), recs.begin(), recs.end());
+    }
+    return all;
+}
+
+}  // namespace assetgen

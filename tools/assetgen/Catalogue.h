@@ -1,0 +1,33 @@
+#pragma once
+// The parts of the authored catalogue that the generator needs: who the
+// records are, how they look, and which asset addresses they list.
+
+#include "tools/assetgen/Paint.h"
+
+#include <string>
+#include <vector>
+
+namespace assetgen {
+
+struct Record {
+    int id = 0;
+    std::string name;
+    int element = 0;
+    int rarity = 4;
+    int bodyType = 0;
+    Rgba hair{0.35, 0.25, 0.2, 1};
+    Rgba skin{1.0, 0.88, 0.78, 1};
+    // Every "Assets/..." address the record names (art and voice), in file order.
+    std::vector<std::string> addresses;
+    bool IsWeapon() const { return id >= 1000 && id < 2000; }
+    // A stable description of everything that shapes this record's art.
+    std::string Fingerprint() const;
+};
+
+// Reads every *.json file of `folder` (an array of records, or an object whose
+// "data" member is one, or a single record). Throws std::runtime_error with
+// the file and record at fault.
+std::vector<Record> LoadCatalogue(const std::string& folder);
+std::vector<Record> ParseCatalogueJson(const std::string& text, const std::string& sourceName);
+
+}  // namespace assetgen

@@ -1,0 +1,97 @@
+#include "tools/assetgen/ContactSheet.h"
+#include "tools/assetgen/Paint.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <ostream>
+#include <stdexcept>
+
+namespace assetgen {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kCols = 14, kRows = 16, kCell = 128, kThumb = 112, kLabel = 30;
+
+void Label(cairo_t* cr, double x, double y, const std::string& text, double size) {
+    cairo_set_font_size(cr, size);
+    cairo_move_to(cr, x, y);
+    cairo_show_text(cr, text.c_str());
+}
+
+// Light and dark checks so both white and dark art stay visible.
+void Checker(cairo_t* cr, double x, double y, double w, double h) {
+    for (int j = 0; j * 12 < h; ++j)
+        for (int i = 0; i * 12 < w; ++i) {
+            double v = ((i + j) % 2) ? 0.78 : 0.68;
+            cairo_set_source_rgb(cr, v, v, v + 0.04);
+            cairo_rectangle(cr, x + i * 12, y + j * 12, std::min(12.0, w - i * 12), std::min(12.0, h - j * 12));
+            cairo_fill(cr);
+        }
+}
+
+}  // namespace
+
+std::vector<std::string> WriteContactSheets(const std::string& root, const std::string& outDir, std::ostream& progress) {
+    std::vector<std::string> files;
+    const fs::path art = fs::path(root) / "Assets" / "Art";
+    if (!fs::is_directory(art)) throw std::runtime_error("no pictures under " + art.string() + ": run the generator first");
+    for (const auto& e : fs::recursive_directory_iterator(art))
+        if (e.is_regular_file() && e.path().extension() == ".png")
+            files.push_back(fs::relative(e.path(), root).generic_string());
+    std::sort(files.begin(), files.end());
+    fs::create_directories(outDir);
+
+    std::vector<std::string> pages;
+    const int perPage = kCols * kRows;
+    const int pageCount = static_cast<int>((files.size() + perPage - 1) / perPage);
+    for (int page = 0; page < pageCount; ++page) {
+        Canvas c(kCols * kCell + 20, kRows * (kCell + kLabel) + 70);
+        cairo_t* cr = c.cr();
+        cairo_set_source_rgb(cr, 0.12, 0.13, 0.18);
+        cairo_paint(cr);
+        cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+        cairo_set_source_rgb(cr, 1, 0.93, 0.75);
+        Label(cr, 14, 36,
+              "Glimmerfold art - page " + std::to_string(page + 1) + " of " + std::to_string(pageCount) + " (" +
+                  std::to_string(files.size()) + " pictures)",
+              22);
+        cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+        for (int k = 0; k < perPage; ++k) {
+            std::size_t idx = static_cast<std::size_t>(page * perPage + k);
+            if (idx >= files.size()) break;
+            const double x = 10 + (k % kCols) * kCell, y = 56 + (k / kCols) * (kCell + kLabel);
+            Checker(cr, x + 10, y + 10, kThumb, kThumb);
+            cairo_surface_t* img = cairo_image_surface_create_from_png((fs::path(root) / files[idx]).c_str());
+            if (cairo_surface_status(img) == CAIRO_STATUS_SUCCESS) {
+                double w = cairo_image_surface_get_width(img), h = cairo_image_surface_get_height(img);
+                double s = std::min(kThumb / w, kThumb / h);
+                cairo_save(cr);
+                cairo_translate(cr, x + 10 + (kThumb - w * s) / 2, y + 10 + (kThumb - h * s) / 2);
+                cairo_scale(cr, s, s);
+                cairo_set_source_surface(cr, img, 0, 0);
+                cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+                cairo_paint(cr);
+                cairo_restore(cr);
+            }
+            cairo_surface_destroy(img);
+            // Address in two lines: folder, then file name.
+            std::string rel = files[idx].substr(std::string("Assets/Art/").size());
+            std::size_t slash = rel.rfind('/');
+            std::string dir = slash == std::string::npos ? "" : rel.substr(0, slash + 1);
+            std::string file = slash == std::string::npos ? rel : rel.substr(slash + 1);
+            cairo_set_source_rgb(cr, 0.7, 0.75, 0.85);
+            Label(cr, x + 8, y + kThumb + 24, dir, 9);
+            cairo_set_source_rgb(cr, 1, 1, 1);
+            Label(cr, x + 8, y + kThumb + 36, file, 9);
+        }
+        std::string out = (fs::path(outDir) / ("contact_" + std::string(page < 9 ? "0" : "") + std::to_string(page + 1) + ".png")).string();
+        c.WritePng(out);
+        pages.push_back(out);
+        progress << "[assetgen] contact sheet " << out << std::endl;
+    }
+    return pages;
+}
+
+}  // namespace assetgen
