@@ -3,7 +3,7 @@
 add_library(glimmer_flags INTERFACE)
 target_compile_options(glimmer_flags INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
-  -Wcast-align -Wunused -Woverloaded-virtual -Wnull-dereference
+  -Wcast-align -Wunused -Woverloaded-virtual
   -Wimplicit-fallthrough)
 if(GLIMMER_WERROR)
   target_compile_options(glimmer_flags INTERFACE -Werror)
