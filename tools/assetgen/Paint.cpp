@@ -31,7 +31,7 @@ const Palette& ElementPalette(int element) {
         {Hex(0x8FD14F), Hex(0xD9F5A3), Hex(0x2F5E16), Hex(0xFFE27A)},  // growth
         {Hex(0x8FE3EF), Hex(0xE6FBFF), Hex(0x2E6F8A), Hex(0xFFFFFF)},  // ice
         {Hex(0xF2B84B), Hex(0xFFE7A6), Hex(0x7A4E12), Hex(0xFFF3C4)},  // stone
-        {Hex(0xC9C2B8), Hex(0xF2EEE8), Hex(0x5B544C), Hex(0xFFFFFF)},  // physical
+        {Hex(0xA9B1D6), Hex(0xE6E9F7), Hex(0x3F4670), Hex(0xFFFFFF)},  // physical
     }};
     if (element < 0 || element >= static_cast<int>(kPalettes.size())) return kPalettes[0];
     return kPalettes[static_cast<std::size_t>(element)];
