@@ -13,6 +13,10 @@ if(GLIMMER_SANITIZE)
   set(_san -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_compile_options(${_san})
   add_link_options(${_san})
+  # GCC 12's flow analysis under the sanitizers flags libstdc++ internals
+  # (std::function inside std::regex) as maybe-uninitialized; the optimised
+  # build keeps the warning.
+  target_compile_options(glimmer_flags INTERFACE -Wno-maybe-uninitialized)
 endif()
 
 # One helper for every folder: all sources below DIR, picked up automatically
