@@ -134,6 +134,7 @@ struct Common {
 
 Common Prepare(const Args& a, const Catalogue& cat, const OddsEnv& env, bool startOptions) {
     Common c{KindOf(a.Text("banner")), {}, {}, 1};
+    if (a.Has("data-dir") && !a.Flag("from-save")) Bad("--data-dir goes with --from-save");
     const float defaultId = c.kind == BannerKind::Standard ? kStandardBannerId : kLatestBanner;
     const auto id = static_cast<float>(a.Int("banner-id", 1, 9999, static_cast<std::int64_t>(defaultId)));
     if (c.kind == BannerKind::Standard && a.Has("banner-id") && id != kStandardBannerId)
@@ -145,7 +146,8 @@ Common Prepare(const Args& a, const Catalogue& cat, const OddsEnv& env, bool sta
 
     if (a.Flag("from-save")) {
         if (!env.readSave) Bad("--from-save is not available in this build");
-        if (!env.readSave(c.kind, c.banner.rules.latestBanner, c.start, error)) Bad("cannot read the save: " + error);
+        const std::string dir = a.Has("data-dir") ? a.Text("data-dir") : std::string();
+        if (!env.readSave(dir, c.kind, c.banner.rules.latestBanner, c.start, error)) Bad("cannot read the save: " + error);
     }
     if (a.Has("course")) {
         if (c.kind != BannerKind::Weapon) Bad("--course applies to the weapon banner only");
@@ -293,7 +295,7 @@ int ChanceOrQuantiles(bool chance, const Args& a, const Catalogue& cat, std::ost
 std::string OddsUsage() {
     return "usage:\n"
            "  glimmerfold-odds simulate --banner limited|weapon|standard [--banner-id N] [--course 0|1|2]\n"
-           "                    --wishes N --size 1|10 --seed S [--threads T] [--json] [--from-save]\n"
+           "                    --wishes N --size 1|10 --seed S [--threads T] [--json] [--from-save [--data-dir D]]\n"
            "  glimmerfold-odds chance --banner B --target featured|course|any5 --copies K --budget F\n"
            "                    [--pity P] [--guaranteed] [--fate-points N] [--course 0|1|2]\n"
            "                    [--trials T] [--seed S] [--threads T] [--json] [--from-save] [--plot out.png]\n"
@@ -307,7 +309,7 @@ int RunOdds(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     }
     try {
         const std::string& command = args[0];
-        const std::set<std::string> common = {"banner", "banner-id", "course", "seed", "threads"};
+        const std::set<std::string> common = {"banner", "banner-id", "course", "seed", "threads", "data-dir"};
         std::set<std::string> valued = common;
         std::set<std::string> flags = {"json", "from-save"};
         if (command == "simulate") {

@@ -4,7 +4,7 @@
 // machine: the catalogue folder, the PNG plotter and the save reader.
 //
 //   simulate  --banner limited|weapon|standard [--banner-id N] [--course 0|1|2]
-//             --wishes N --size 1|10 --seed S [--threads T] [--json] [--from-save]
+//             --wishes N --size 1|10 --seed S [--threads T] [--json] [--from-save [--data-dir D]]
 //   chance    --banner ... --target featured|course|any5 --copies K --budget F
 //             [--pity P] [--guaranteed] [--fate-points N] [--course 0|1|2]
 //             [--trials T] [--seed S] [--threads T] [--json] [--from-save] [--plot out.png]
@@ -31,8 +31,11 @@ struct OddsEnv {
     std::string catalogueFolder;
     // Writes the PNG; false with `error` set on failure.
     std::function<bool(const std::string& path, const PlotData& data, std::string& error)> plot;
-    // Fills the counters of `kind` from the player's save; false with `error`.
-    std::function<bool(pulls::BannerKind kind, float latestBanner, pulls::PullState& state, std::string& error)> readSave;
+    // Fills the counters of `kind` from the player's save in `dataDir` (empty:
+    // the game's own data folder); false with `error`.
+    std::function<bool(const std::string& dataDir, pulls::BannerKind kind, float latestBanner, pulls::PullState& state,
+                       std::string& error)>
+        readSave;
     int defaultThreads = 1;
     bool progressBar = true;
 };

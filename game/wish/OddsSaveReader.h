@@ -1,0 +1,18 @@
+#pragma once
+// Reads a player's pull counters for the odds tool without touching the
+// save: the preference file is copied to a private temp folder and opened
+// there, so even a failed open (which sets an unreadable file aside) can
+// never move or change the player's own files.
+
+#include <string>
+
+#include "game/wish/PullCore.h"
+
+namespace game::odds {
+
+// dataDir empty: the game's own data folder. False with `error` when there
+// is no save there or it cannot be opened with the game's password.
+bool ReadPullStateFromSave(const std::string& dataDir, pulls::BannerKind kind, float latestBanner,
+                           pulls::PullState& state, std::string& error);
+
+}  // namespace game::odds

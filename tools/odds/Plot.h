@@ -1,0 +1,12 @@
+#pragma once
+// The cumulative-chance chart of glimmerfold-odds, drawn with cairo.
+
+#include <string>
+
+#include "game/wish/OddsCommand.h"
+
+namespace odds_tool {
+
+bool WritePlot(const std::string& path, const game::odds::PlotData& data, std::string& error);
+
+}  // namespace odds_tool
