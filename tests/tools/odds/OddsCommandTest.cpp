@@ -1,0 +1,231 @@
+// glimmerfold-odds as a player runs it: the command line in-process on the
+// real catalogue, checked against rates and chances computed exactly.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "game/persistence/PrefKeys.h"
+#include "game/wish/OddsCommand.h"
+#include "game/wish/OddsSaveReader.h"
+#include "platform/storage/PrefStore.h"
+#include "platform/storage/Storage.h"
+#include "tests/game/wish/ExactRates.h"
+#include "tests/platform/storage/TempDir.h"
+
+namespace game::odds {
+namespace {
+
+struct CliRun {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+CliRun Odds(const std::vector<std::string>& args) {
+    OddsEnv env;
+    env.catalogueFolder = std::string(GLIMMER_SOURCE_DIR) + "/assets/catalogue";
+    env.readSave = ReadPullStateFromSave;
+    env.progressBar = false;
+    env.plot = [](const std::string&, const PlotData& d, std::string&) { return !d.cumulative.empty(); };
+    std::ostringstream out, err;
+    const int code = RunOdds(args, out, err, env);
+    return {code, out.str(), err.str()};
+}
+
+void ExpectRate(const char* what, double observed, double n, double p) {
+    const double se = std::sqrt(n * p * (1 - p));
+    EXPECT_NEAR(observed, n * p, 4.5 * se + 1) << what << ": " << observed / n << " vs " << p;
+}
+
+TEST(OddsSimulate, JsonHasExactlyTheKeysAndTheRatesOfTheRules) {
+    const CliRun r = Odds({"simulate", "--banner", "limited", "--wishes", "150000", "--size", "10", "--seed", "1", "--threads", "3", "--json"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto j = nlohmann::json::parse(r.out);
+    std::vector<std::string> keys;
+    for (const auto& [k, v] : j.items()) keys.push_back(k);
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys, (std::vector<std::string>{"capturing_radiance", "featured_five_star", "five_star", "five_star_pity_histogram",
+                                              "four_star", "four_star_on_banner", "lost_5050", "pulls", "three_star", "won_5050"}));
+    const double total = j["pulls"].get<double>();
+    EXPECT_EQ(total, 1'500'000);
+    const double five = j["five_star"].get<double>();
+    EXPECT_EQ(five + j["four_star"].get<double>() + j["three_star"].get<double>(), total);
+    const auto& hist = j["five_star_pity_histogram"];
+    ASSERT_EQ(hist.size(), 90u);
+    double inHist = 0;
+    for (int k = 1; k <= 90; ++k) inHist += hist[std::to_string(k)].get<double>();
+    EXPECT_EQ(inHist, five);
+
+    const auto exact = pulls::exact::Rarity(pulls::BannerKind::Limited, 10);
+    ExpectRate("5-star", five, total, exact.five);
+    ExpectRate("4-star", j["four_star"].get<double>(), total, exact.four);
+    ExpectRate("featured", j["featured_five_star"].get<double>(), five, pulls::exact::kLimitedFeatured);
+    ExpectRate("won", j["won_5050"].get<double>(), five, pulls::exact::kLimitedWon);
+    ExpectRate("lost", j["lost_5050"].get<double>(), five, pulls::exact::kLimitedLost);
+    ExpectRate("rescued", j["capturing_radiance"].get<double>(), five, pulls::exact::kLimitedRescued);
+    ExpectRate("on banner", j["four_star_on_banner"].get<double>(), j["four_star"].get<double>(), pulls::exact::kFourOnBanner);
+    ExpectRate("at hard pity", hist["90"].get<double>(), total, exact.fiveAtPity[90]);
+}
+
+TEST(OddsSimulate, SameSeedAndThreadsGiveTheSameResult) {
+    const std::vector<std::string> a = {"simulate", "--banner", "weapon", "--course", "1", "--wishes", "20000", "--size", "1", "--seed", "9", "--threads", "4", "--json"};
+    const CliRun first = Odds(a), second = Odds(a);
+    ASSERT_EQ(first.code, 0) << first.err;
+    EXPECT_EQ(first.out, second.out);
+    auto other = a;
+    other[10] = "10";
+    EXPECT_NE(Odds(other).out, first.out);
+    const CliRun table = Odds({"simulate", "--banner", "standard", "--wishes", "100", "--size", "10", "--seed", "2"});
+    ASSERT_EQ(table.code, 0) << table.err;
+    EXPECT_NE(table.out.find("five_star_pity_histogram"), std::string::npos);
+}
+
+// The chance of K featured 5-stars within F fates, exactly: a distribution
+// over (5-star pity, guaranteed, copies) pushed forward one fate at a time.
+std::vector<double> ExactFeaturedCdf(int copies, int fates, int startPity, bool guaranteed) {
+    using pulls::exact::P;
+    const int H = 90, S = 75;
+    const double won = P(0.5f) - 1.0 / 16777217.0;  // c < 0.5, strictly
+    const double rescue = P(0.1f);
+    const double featured = won + (1 - won) * rescue;
+    auto idx = [&](int p, int g, int c) { return (p * 2 + g) * (copies + 1) + c; };
+    std::vector<double> d(static_cast<std::size_t>(H * 2 * (copies + 1)), 0.0), n(d.size());
+    d[static_cast<std::size_t>(idx(startPity, guaranteed, 0))] = 1;
+    std::vector<double> cdf(static_cast<std::size_t>(fates + 1), 0.0);
+    double done = 0;
+    for (int f = 1; f <= fates; ++f) {
+        std::fill(n.begin(), n.end(), 0.0);
+        for (int p = 0; p < H; ++p)
+            for (int g = 0; g < 2; ++g)
+                for (int c = 0; c < copies; ++c) {
+                    const double m = d[static_cast<std::size_t>(idx(p, g, c))];
+                    if (m == 0) continue;
+                    const int q = p + 1;
+                    const double h = P(q < S ? pulls::kBase5 : (q == H ? 1.0f : pulls::kSoft5));
+                    const double win = g ? 1.0 : featured;
+                    if (q < H) n[static_cast<std::size_t>(idx(q, g, c))] += m * (1 - h);
+                    if (c + 1 == copies) done += m * h * win;
+                    else n[static_cast<std::size_t>(idx(0, 0, c + 1))] += m * h * win;
+                    n[static_cast<std::size_t>(idx(0, 1, c))] += m * h * (1 - win);
+                }
+        d.swap(n);
+        cdf[static_cast<std::size_t>(f)] = done;
+    }
+    return cdf;
+}
+
+TEST(OddsChance, MatchesTheExactChanceWithItsInterval) {
+    struct Case {
+        int copies, budget, pity;
+        bool guaranteed;
+    } cases[] = {{1, 80, 0, false}, {2, 160, 40, true}, {1, 30, 70, false}};
+    for (const auto& c : cases) {
+        std::vector<std::string> a = {"chance", "--banner", "limited", "--target", "featured", "--copies", std::to_string(c.copies),
+                                      "--budget", std::to_string(c.budget), "--pity", std::to_string(c.pity), "--trials", "40000",
+                                      "--seed", "5", "--threads", "2", "--json"};
+        if (c.guaranteed) a.push_back("--guaranteed");
+        const CliRun r = Odds(a);
+        ASSERT_EQ(r.code, 0) << r.err;
+        const auto j = nlohmann::json::parse(r.out);
+        const double p = ExactFeaturedCdf(c.copies, c.budget, c.pity, c.guaranteed).back();
+        const double got = j["chance"].get<double>();
+        ExpectRate("chance", got * 40000, 40000, p);
+        EXPECT_LE(j["low"].get<double>(), got);
+        EXPECT_GE(j["high"].get<double>(), got);
+        EXPECT_LT(j["high"].get<double>() - j["low"].get<double>(), 0.02);
+    }
+}
+
+TEST(OddsQuantiles, MatchTheExactDistribution) {
+    const CliRun r = Odds({"quantiles", "--banner", "limited", "--target", "featured", "--copies", "2", "--trials", "40000", "--seed", "8", "--json"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto j = nlohmann::json::parse(r.out);
+    const auto cdf = ExactFeaturedCdf(2, 360, 0, false);
+    const std::pair<const char*, double> qs[] = {{"p50", 0.5}, {"p90", 0.9}, {"p99", 0.99}};
+    for (const auto& [key, q] : qs) {
+        const int exact = static_cast<int>(std::lower_bound(cdf.begin(), cdf.end(), q) - cdf.begin());
+        const auto& got = j[key];
+        EXPECT_NEAR(got["fates"].get<double>(), exact, 3) << key;
+        EXPECT_LE(got["low"].get<double>(), got["fates"].get<double>()) << key;
+        EXPECT_GE(got["high"].get<double>(), got["fates"].get<double>()) << key;
+    }
+    EXPECT_LE(cdf.back(), 1.0 + 1e-9);
+    EXPECT_GT(cdf.back(), 1.0 - 1e-9);  // two copies never take more than 360 fates
+}
+
+TEST(OddsCommandLine, BadInputIsExplainedAndRefused) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"simulate", "--banner", "party", "--wishes", "1", "--size", "1", "--seed", "1"}, "--banner must be limited, weapon or standard"},
+        {{"simulate", "--banner", "limited", "--wishes", "1", "--size", "5", "--seed", "1"}, "--size must be 1 or 10"},
+        {{"simulate", "--banner", "limited", "--wishes", "ten", "--size", "1", "--seed", "1"}, "--wishes must be a whole number"},
+        {{"simulate", "--banner", "limited", "--wishes", "1", "--size", "1"}, "--seed is required"},
+        {{"simulate", "--banner", "limited", "--banner-id", "999", "--wishes", "1", "--size", "1", "--seed", "1"}, "no character banner 999"},
+        {{"simulate", "--banner", "limited", "--wishes", "1", "--size", "1", "--seed", "1", "--budget", "3"}, "unknown option \"--budget\""},
+        {{"chance", "--banner", "weapon", "--target", "course", "--copies", "1", "--budget", "80"}, "--target course needs"},
+        {{"chance", "--banner", "limited", "--target", "any5", "--copies", "1", "--budget", "80", "--pity", "90"}, "--pity must be between 0 and 89"},
+        {{"quantiles", "--banner", "limited", "--target", "any5", "--copies", "1", "--budget", "80"}, "unknown option \"--budget\""},
+        {{"spin"}, "unknown command \"spin\""},
+    };
+    for (const auto& [args, message] : cases) {
+        const CliRun r = Odds(args);
+        EXPECT_EQ(r.code, 2) << message;
+        EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty()) << message;
+    }
+}
+
+std::string Bytes(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(OddsFromSave, StartsFromThePlayersCountersAndLeavesTheSaveAlone) {
+    glimmer_test::TempDir dir;
+    {
+        platform::storage::StorageSettings settings;
+        settings.dataDir = dir.str();
+        settings.password = platform::storage::StorageSettings::PasswordFromEnvironment();
+        auto opened = platform::storage::Storage::Open(settings);
+        ASSERT_TRUE(opened.storage) << opened.error;
+        auto& prefs = opened.storage->Prefs();
+        PrefKeys::Pity5("limited").Set(prefs, 89);
+        PrefKeys::Last5Star.Set(prefs, "lost");
+        ASSERT_TRUE(opened.storage->CommitFrame());
+    }
+    const auto prefsFile = std::filesystem::path(dir.str()) / "prefs";
+    const std::string before = Bytes(prefsFile);
+    const CliRun r = Odds({"simulate", "--banner", "limited", "--wishes", "1", "--size", "1", "--seed", "4", "--from-save",
+                        "--data-dir", dir.str(), "--json"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["five_star"], 1);           // pity 89 + 1
+    EXPECT_EQ(j["featured_five_star"], 1);  // the stored loss guarantees it
+    EXPECT_EQ(j["won_5050"], 0);
+    EXPECT_EQ(j["five_star_pity_histogram"]["90"], 1);
+    EXPECT_EQ(Bytes(prefsFile), before);
+
+    // An unreadable save is reported, and stays exactly where and as it was.
+    glimmer_test::TempDir broken;
+    const auto brokenFile = std::filesystem::path(broken.str()) / "prefs";
+    { std::ofstream(brokenFile, std::ios::binary) << std::string(4096, 'x'); }
+    const CliRun bad = Odds({"simulate", "--banner", "limited", "--wishes", "1", "--size", "1", "--seed", "4", "--from-save",
+                          "--data-dir", broken.str()});
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_NE(bad.err.find("cannot be read with the game's password"), std::string::npos) << bad.err;
+    EXPECT_EQ(Bytes(brokenFile), std::string(4096, 'x'));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(broken.str()), std::filesystem::directory_iterator()), 1);
+
+    const CliRun none = Odds({"simulate", "--banner", "limited", "--wishes", "1", "--size", "1", "--seed", "4", "--from-save",
+                           "--data-dir", (std::filesystem::path(broken.str()) / "nothing").string()});
+    EXPECT_NE(none.err.find("no save found"), std::string::npos) << none.err;
+}
+
+}  // namespace
+}  // namespace game::odds
