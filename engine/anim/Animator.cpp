@@ -245,7 +245,8 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     state_ = nullptr;
     bindings_.clear();
     hasPending_ = false;
-    if (controller_ && isActiveAndEnabled()) Play(controller_->defaultState(), 0.0f);
+    if (controller_ && isActiveAndEnabled())
+        if (const AnimClip* first = controller_->Find(controller_->defaultState())) Begin(*first, 0.0f);
 }
 
 void Animator::Play(std::string_view state, float normalizedTime) {
@@ -254,13 +255,9 @@ void Animator::Play(std::string_view state, float normalizedTime) {
         Log::Line("animator on ", gameObject().Path(), " has no state ", state);
         return;
     }
-    if (!isActiveAndEnabled()) {
-        pending_ = clip->name;
-        pendingTime_ = normalizedTime;
-        hasPending_ = true;
-        return;
-    }
-    Begin(*clip, normalizedTime);
+    pending_ = clip->name;
+    pendingTime_ = normalizedTime;
+    hasPending_ = true;
 }
 
 float Animator::NormalizedTime() const {
@@ -278,6 +275,13 @@ void Animator::Begin(const AnimClip& clip, float normalizedTime) {
 }
 
 void Animator::Advance(float delta) {
+    if (hasPending_) {
+        hasPending_ = false;
+        if (const AnimClip* clip = controller_ ? controller_->Find(pending_) : nullptr) {
+            Begin(*clip, pendingTime_);
+            return;
+        }
+    }
     if (!state_) return;
     time_ += static_cast<double>(delta) * static_cast<double>(speed);
     const double length = static_cast<double>(state_->duration);
@@ -295,11 +299,15 @@ void Animator::Advance(float delta) {
 }
 
 void Animator::Bind(const AnimTrack& track, Binding& b) {
+    const bool warned = b.warned;
     b = Binding{};
     b.resolved = true;
+    b.warned = warned;
     GameObject* o = track.path.empty() ? &gameObject() : gameObject().Find(track.path);
     if (!o) {
-        Log::Line("animator on ", gameObject().Path(), " finds no ", track.path);
+        // Looked for again each frame (a rebuilt child comes back), said once.
+        if (!b.warned) Log::Line("animator on ", gameObject().Path(), " finds no ", track.path);
+        b.warned = true;
         return;
     }
     b.object = Handle<GameObject>(o);
@@ -320,8 +328,10 @@ void Animator::Bind(const AnimTrack& track, Binding& b) {
     }
     const bool needsWidget = track.property == TrackProperty::Alpha || track.property == TrackProperty::Color ||
                              track.property == TrackProperty::Sprite;
-    if (needsWidget && !b.property)
+    if (needsWidget && !b.property && !b.warned) {
         Log::Line("animator on ", gameObject().Path(), ": ", o->Path(), " has nothing to animate for this track");
+        b.warned = true;
+    }
 }
 
 void Animator::Sample() {
@@ -338,7 +348,7 @@ void Animator::Sample() {
     for (std::size_t i = 0; i < state_->tracks.size() && state_; ++i) {
         const AnimTrack& track = state_->tracks[i];
         Binding& b = bindings_[i];
-        const bool lost = (!b.object.empty() && !b.object) || (b.property && !b.component);
+        const bool lost = b.object.empty() || !b.object || (b.property && !b.component);
         if (!b.resolved || lost) Bind(track, b);
         GameObject* o = b.object.get();
         if (!o) continue;
@@ -375,13 +385,10 @@ void Animator::Sample() {
 
 void Animator::OnEnable() {
     scene().RegisterAnimator(*this);
-    if (hasPending_) {
-        hasPending_ = false;
-        Play(pending_, pendingTime_);
-    } else if (controller_) {
-        // Shown again: start over from the default state, as a fresh object would.
-        Play(controller_->defaultState(), 0.0f);
-    }
+    // Shown again: start over from the default state, as a fresh object
+    // would, unless a state was asked for while hidden.
+    if (!hasPending_ && controller_)
+        if (const AnimClip* first = controller_->Find(controller_->defaultState())) Begin(*first, 0.0f);
 }
 
 void Animator::OnDisable() { scene().UnregisterAnimator(*this); }

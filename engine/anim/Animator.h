@@ -89,9 +89,13 @@ public:
     void SetController(std::shared_ptr<const AnimatorController> controller);
     const AnimatorController* controller() const { return controller_.get(); }
 
-    // Starts `state` at `normalizedTime` (0 = its start) and poses at once.
-    // An unknown state is logged and changes nothing. Asked while inactive,
-    // it happens when the animator is next enabled.
+    // Asks for `state` from `normalizedTime` (0 = its start). Like a typical
+    // engine's animator, the request is applied in the next animation phase
+    // (this frame's when asked from an update or a routine), which poses the
+    // state at that time without advancing it; until then CurrentStateName
+    // and NormalizedTime still report the previous state. The last request
+    // of a frame wins. An unknown state is logged and changes nothing.
+    // Asked while inactive, it is applied once the animator runs again.
     void Play(std::string_view state, float normalizedTime = 0.0f);
     const std::string& CurrentStateName() const { return state_ ? state_->name : empty_; }
     bool IsInState(std::string_view state) const { return CurrentStateName() == state; }
@@ -115,6 +119,7 @@ private:
         std::vector<SpriteRef> sprites;  // per key, sprite tracks
         int lastKey = -1;                // sprite tracks: key last shown
         bool resolved = false;
+        bool warned = false;             // a missing child or widget was logged
     };
     void Begin(const AnimClip& clip, float normalizedTime);
     void Sample();
@@ -124,7 +129,7 @@ private:
     const AnimClip* state_ = nullptr;
     std::vector<Binding> bindings_;  // one per track of state_
     double time_ = 0;                // seconds since the state began
-    std::string pending_;            // Play while inactive
+    std::string pending_;            // requested by Play, applied by Advance
     float pendingTime_ = 0;
     bool hasPending_ = false;
     static const std::string empty_;
