@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/scene/Template.h"
 #include "tests/engine/EngineTestSupport.h"
@@ -54,11 +55,10 @@ TEST_F(EngineTest, FindByNameAndPathTakesTheFirstInHierarchyOrder) {
 
 TEST_F(EngineTest, ReloadKeepsSurvivorsAndRebuilds) {
     int builds = 0;
-    int managerDestroyed = 0;
     struct Manager : Component {
-        int* destroyed;
-        explicit Manager(int* d) : destroyed(d) {}
-        void OnDestroy() override { ++*destroyed; }
+        std::vector<std::string>* journal;
+        explicit Manager(std::vector<std::string>* j) : journal(j) {}
+        void OnDestroy() override { journal->push_back("manager destroyed"); }
     };
     scene.SetBuilder([&](engine::Scene& s) {
         ++builds;
@@ -67,7 +67,7 @@ TEST_F(EngineTest, ReloadKeepsSurvivorsAndRebuilds) {
     scene.Reload();  // outside a frame: at once
     ASSERT_EQ(builds, 1);
     GameObject& keeper = scene.CreateObject("Screen").AddChild("Manager");  // a nested one too
-    keeper.AddComponent<Manager>(&managerDestroyed);
+    keeper.AddComponent<Manager>(&journal);
     scene.DontDestroyOnLoad(keeper);
     EXPECT_EQ(keeper.parent(), nullptr);  // moved to the roots
     Handle<GameObject> oldButton = scene.Find("Screen/Button");
@@ -85,7 +85,7 @@ TEST_F(EngineTest, ReloadKeepsSurvivorsAndRebuilds) {
     EXPECT_EQ(builds, 2);
     EXPECT_FALSE(pendingSeenByCommit);  // done before the storage commit
     EXPECT_FALSE(oldButton);
-    EXPECT_EQ(managerDestroyed, 0);
+    EXPECT_TRUE(journal.empty());
     EXPECT_EQ(scene.Find("Manager"), &keeper);
     EXPECT_NE(scene.Find("Screen/Button"), nullptr);
     EXPECT_EQ(scene.Find("Resetter"), nullptr);
