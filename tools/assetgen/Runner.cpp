@@ -76,15 +76,17 @@ RunResult RunJobs(const std::vector<Job>& jobs, const std::string& root, const s
             const Job& job = *todo[i];
             const std::string out = root + "/" + job.address;
             std::string failure;
+            // Write beside the target and rename, so an interrupted run never
+            // leaves a half-written file that looks finished.
+            const std::string tmp = out + ".part";
             try {
                 fs::create_directories(fs::path(out).parent_path());
-                // Write beside the target and rename, so an interrupted run never
-                // leaves a half-written file that looks finished.
-                const std::string tmp = out + ".part";
                 job.make(tmp);
                 fs::rename(tmp, out);
             } catch (const std::exception& e) {
                 failure = job.address + ": " + e.what();
+                std::error_code ignored;
+                fs::remove(tmp, ignored);
             }
             int n = ++done;
             std::lock_guard<std::mutex> lock(mu);

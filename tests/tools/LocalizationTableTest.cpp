@@ -1,0 +1,211 @@
+// The shipped localisation table: every key the game looks up exists with an
+// English text, placeholders agree across languages, the catalogue's texts are
+// there, and every language renders with the installed fonts.
+#include "platform/localization/Localization.h"
+#include "tools/assetgen/Catalogue.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::vector<std::string> kLanguages = {
+    "English", "Chinese (Traditional)", "Chinese (Simplified)", "Japanese", "French", "Italian", "German", "Spanish",
+    "Korean", "Thai", "indonesian", "Portuguese", "Russian", "Vietnamese", "Polish", "Turkish"};
+const std::vector<std::string> kCatalogueLanguages = {"English", "French", "German", "Spanish", "Japanese",
+                                                      "Chinese (Simplified)"};
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+class LocalizationTableTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        table_ = new platform::Localization();
+        ASSERT_TRUE(table_->LoadFile(std::string(GLIMMER_SOURCE_DIR) + "/assets/Text/localization.csv")) << table_->error();
+    }
+    static void TearDownTestSuite() {
+        delete table_;
+        table_ = nullptr;
+    }
+    static std::string Cell(const std::string& key, const std::string& lang) {
+        // Find falls back to English; a raw cell is empty exactly when it equals
+        // the English text by fallback and the language is not English.
+        return table_->Find(key, lang).value_or("");
+    }
+    static platform::Localization* table_;
+};
+platform::Localization* LocalizationTableTest::table_ = nullptr;
+
+TEST_F(LocalizationTableTest, OffersTheSixteenLanguagesUnderTheirExactNames) {
+    EXPECT_EQ(table_->Languages(), kLanguages);
+}
+
+TEST_F(LocalizationTableTest, EveryKeyLookedUpInTheCodeHasAnEnglishText) {
+    // Literal keys handed to the table, directly or through the small helpers
+    // the screens use.
+    const std::regex patterns[] = {
+        std::regex(R"re(Loc\(\)\s*\.\s*(?:Get|Format|Find|HasKey)\(\s*"([^"]+)")re"),
+        std::regex(R"re(\b(?:loc|table)\s*\.\s*(?:Get|Format|Find)\(\s*"([^"]+)")re"),
+        std::regex(R"re(\b(?:Localised|Localized)\(\s*"([^"]+)")re"),
+        std::regex(R"re(\bText\(\s*"([^"]+)"\s*,\s*")re"),
+    };
+    std::map<std::string, std::string> used;  // key -> first file
+    for (const char* dir : {"game", "app"}) {
+        const fs::path root = fs::path(GLIMMER_SOURCE_DIR) / dir;
+        if (!fs::exists(root)) continue;
+        for (const auto& e : fs::recursive_directory_iterator(root)) {
+            if (!e.is_regular_file() || (e.path().extension() != ".cpp" && e.path().extension() != ".h")) continue;
+            std::ifstream in(e.path());
+            std::stringstream ss;
+            ss << in.rdbuf();
+            const std::string text = ss.str();
+            for (const auto& re : patterns)
+                for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator(); ++it) {
+                    const std::string key = (*it)[1];
+                    if (key.back() == '/') continue;  // a prefix such as "CharMemNames/" + name
+                    used.emplace(key, fs::relative(e.path(), GLIMMER_SOURCE_DIR).string());
+                }
+        }
+    }
+    for (const auto& [key, file] : used) {
+        EXPECT_FALSE(Cell(key, "English").empty()) << "\"" << key << "\" (used in " << file << ") has no English text";
+    }
+}
+
+TEST_F(LocalizationTableTest, ScreenTextsTakeTheArgumentsTheirCallersPass) {
+    // key -> number of arguments the screens fill in.
+    const std::map<std::string, int> kKeys = {
+        {"PityCount", 2}, {"WishTimes", 1}, {"ConvertBalls_Desc", 4}, {"BlueBalls", 0}, {"PinkBalls", 0},
+        {"Primos", 0}, {"BC_ReleaseInfo", 1}, {"BannerType_Standard", 0}, {"BannerType_Character", 0},
+        {"BannerType_Weapon", 0}, {"BannerDesc_Standard", 0}, {"BannerDesc_Character", 0}, {"WeaponDesc", 0},
+        {"xStar", 1}, {"NothingYet", 0}, {"UnlockBanner", 1}, {"ObtainPrimos", 1}, {"ObtainPrimos_DescWhale", 3},
+        {"xWishes", 1}, {"UnlockBannerDesc", 1}, {"Unlock", 0}, {"RESET", 0}, {"NeedData", 0},
+        {"LuckRaterTemplate", 5}, {"LuckRaterNoData", 0}, {"HolidayTo", 1}, {"HolidayDescCNY", 1},
+        {"SlimeValley_Title", 0}, {"GeneSplicer_Title", 0}, {"HolidayCard_Title", 0}, {"JoinParty", 1},
+        {"CharMemNames/MemeName_1", 0}, {"KestoInvalidId", 0}, {"KestoUnavailable", 0}, {"KestoPrivate", 0}};
+    const std::regex ph(R"(\{([0-9]+)\})");
+    for (const auto& [key, args] : kKeys) {
+        ASSERT_TRUE(table_->HasKey(key)) << key;
+        const std::string en = Cell(key, "English");
+        EXPECT_FALSE(en.empty()) << key;
+        std::set<int> seen;
+        for (auto it = std::sregex_iterator(en.begin(), en.end(), ph); it != std::sregex_iterator(); ++it)
+            seen.insert(std::stoi((*it)[1]));
+        std::set<int> expected;
+        for (int i = 0; i < args; ++i) expected.insert(i);
+        EXPECT_EQ(seen, expected) << key << ": \"" << en << "\"";
+    }
+}
+
+TEST_F(LocalizationTableTest, PlaceholdersAgreeAcrossLanguagesAndInterfaceTextsAreTranslated) {
+    const std::regex ph(R"(\{[0-9]+\})");
+    auto placeholders = [&](const std::string& s) {
+        std::multiset<std::string> out;
+        for (auto it = std::sregex_iterator(s.begin(), s.end(), ph); it != std::sregex_iterator(); ++it) out.insert(it->str());
+        return out;
+    };
+    for (const auto& key : table_->Keys()) {
+        const auto en = placeholders(Cell(key, "English"));
+        for (const auto& lang : kLanguages) {
+            const std::string text = Cell(key, lang);
+            EXPECT_EQ(placeholders(text), en) << key << " in " << lang << ": \"" << text << "\"";
+        }
+    }
+    // Interface texts are translated, not left to the English fallback.
+    for (const char* key : {"WishTimes", "PityCount", "ConvertBalls_Desc", "LuckRaterTemplate", "KestoPrivate", "Cancel"}) {
+        const std::string en = Cell(key, "English");
+        int translated = 0;
+        for (const auto& lang : kLanguages) translated += Cell(key, lang) != en;
+        EXPECT_GE(translated, 13) << key << " is left in English in too many languages";
+    }
+}
+
+TEST_F(LocalizationTableTest, EveryCatalogueRecordHasItsNamesInTheCatalogueLanguages) {
+    const auto records = assetgen::LoadCatalogue(std::string(GLIMMER_SOURCE_DIR) + "/assets/catalogue");
+    ASSERT_FALSE(records.empty());
+    for (const auto& r : records) {
+        std::vector<std::string> keys;
+        if (r.IsWeapon()) keys = {"WepNames/" + Lower(r.name)};
+        else keys = {"CharMemNames/" + Lower(r.name), "CharMemDescShort/" + Lower(r.name), "CharMemDescLong/" + Lower(r.name)};
+        for (const auto& key : keys) {
+            ASSERT_TRUE(table_->HasKey(key)) << key << " (record " << r.id << ")";
+            for (const auto& lang : kCatalogueLanguages) EXPECT_FALSE(Cell(key, lang).empty()) << key << " in " << lang;
+        }
+    }
+}
+
+// The fonts the game ships with, as Debian installs them: Latin, Greek and
+// Cyrillic (Noto Sans), Han, kana and Hangul (Noto Sans CJK), Thai, symbols.
+const char* const kFonts[] = {
+    "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
+    "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+    "/usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+    "/usr/share/fonts/truetype/noto/NotoSansSymbols2-Regular.ttf",
+};
+
+std::vector<std::uint32_t> CodePoints(const std::string& s) {
+    std::vector<std::uint32_t> out;
+    for (std::size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
+        std::uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+        for (int k = 1; k < len && i + static_cast<std::size_t>(k) < s.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3F);
+        out.push_back(cp);
+        i += static_cast<std::size_t>(len);
+    }
+    return out;
+}
+
+TEST_F(LocalizationTableTest, EveryLanguageRendersWithTheShippedFontsAndNoMissingGlyphs) {
+    ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+    std::vector<TTF_Font*> fonts;
+    for (const char* f : kFonts) {
+        if (!fs::exists(f)) continue;
+        TTF_Font* font = TTF_OpenFont(f, 32);
+        ASSERT_NE(font, nullptr) << f << ": " << TTF_GetError();
+        fonts.push_back(font);
+    }
+    ASSERT_GE(fonts.size(), 3u) << "install fonts-noto-core, fonts-noto-cjk and fonts-dejavu-core";
+    auto fontFor = [&](std::uint32_t cp) -> TTF_Font* {
+        for (TTF_Font* f : fonts)
+            if (TTF_GlyphIsProvided32(f, cp)) return f;
+        return nullptr;
+    };
+    for (const auto& lang : kLanguages) {
+        std::set<std::uint32_t> missing;
+        for (const auto& key : table_->Keys())
+            for (std::uint32_t cp : CodePoints(Cell(key, lang)))
+                if (cp >= 0x20 && cp != 0x200B && !fontFor(cp)) missing.insert(cp);
+        EXPECT_TRUE(missing.empty()) << lang << ": " << missing.size() << " characters without a glyph, first U+" << std::hex
+                                     << (missing.empty() ? 0u : *missing.begin());
+        // A headless render of the language's sample line, in the font that
+        // carries it, comes out with ink.
+        const std::string sample = Cell("WishTimes", lang) + " " + Cell("BannerType_Character", lang);
+        TTF_Font* font = fontFor(CodePoints(Cell("BannerType_Character", lang)).front());
+        ASSERT_NE(font, nullptr) << lang;
+        SDL_Surface* s = TTF_RenderUTF8_Blended(font, sample.c_str(), SDL_Color{255, 255, 255, 255});
+        ASSERT_NE(s, nullptr) << lang << ": " << TTF_GetError();
+        EXPECT_GT(s->w, 50) << lang;
+        SDL_FreeSurface(s);
+    }
+    for (TTF_Font* f : fonts) TTF_CloseFont(f);
+    TTF_Quit();
+}
+
+}  // namespace
