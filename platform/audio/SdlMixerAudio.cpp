@@ -1,0 +1,151 @@
+#include "platform/audio/SdlMixerAudio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "platform/assets/AssetSystem.h"
+
+namespace platform::audio {
+
+namespace {
+constexpr int kMusicChannel = 0;
+constexpr int kEffectsChannel = 1;
+constexpr int kReserved = 2;
+
+int MixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+Mix_Chunk* ChunkOf(const AudioClipRef& clip) {
+    return clip && clip->data ? static_cast<Mix_Chunk*>(clip->data.get()) : nullptr;
+}
+}  // namespace
+
+SdlMixerAudio::SdlMixerAudio(std::string assetRoot)
+    : root_(std::move(assetRoot)), music_(*this, kMusicChannel), effects_(*this, kEffectsChannel) {
+    oneShotOwner_.fill(-1);
+    oneShotVolume_.fill(0.0f);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        engine::Log::Line("audio off: ", SDL_GetError());
+        return;
+    }
+    ownsAudio_ = true;
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        engine::Log::Line("audio off: ", Mix_GetError());
+        return;
+    }
+    Mix_AllocateChannels(kChannels);
+    Mix_ReserveChannels(kReserved);  // one-shots (channel -1) never take the players' own channels
+    open_ = true;
+}
+
+SdlMixerAudio::~SdlMixerAudio() {
+    if (open_) {
+        Mix_HaltChannel(-1);
+        // Clips may outlive the service (records hold them); they free their
+        // chunks themselves, which is safe once the device is closed.
+        Mix_CloseAudio();
+    }
+    if (ownsAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+AudioClipRef SdlMixerAudio::LoadClip(const std::string& name, const std::string& address) {
+    auto found = clips_.find(address);
+    if (found != clips_.end()) return found->second;
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = name;
+    clip->address = address;
+    const auto relative = assets::RelativePathFor(address);
+    if (!relative) {
+        engine::Log::Line("refused sound address ", address);
+    } else if (open_) {
+        const std::string path = root_ + "/" + *relative;
+        if (Mix_Chunk* chunk = Mix_LoadWAV(path.c_str())) {
+            int freq = 0;
+            Uint16 format = 0;
+            int channels = 0;
+            Mix_QuerySpec(&freq, &format, &channels);
+            const int bytesPerSample = (format & 0xFF) / 8;
+            if (freq > 0 && channels > 0 && bytesPerSample > 0)
+                clip->lengthSeconds = static_cast<float>(chunk->alen) /
+                                      static_cast<float>(freq * channels * bytesPerSample);
+            clip->data = std::shared_ptr<void>(chunk, [](void* p) { Mix_FreeChunk(static_cast<Mix_Chunk*>(p)); });
+        } else {
+            engine::Log::Line("cannot load sound ", address, ": ", Mix_GetError());
+        }
+    }
+    clips_[address] = clip;
+    return clip;
+}
+
+// ---- Player ---------------------------------------------------------------
+
+void SdlMixerAudio::Player::ApplyVolume() {
+    if (!owner_.open_) return;
+    Mix_Volume(channel_, MixVolume(muted_ ? 0.0f : volume_));
+    for (int ch = kReserved; ch < kChannels; ++ch)
+        if (owner_.oneShotOwner_[ch] == channel_)
+            Mix_Volume(ch, MixVolume(muted_ ? 0.0f : owner_.oneShotVolume_[ch]));
+}
+
+void SdlMixerAudio::Player::SetVolume(float volume) {
+    volume_ = std::clamp(volume, 0.0f, 1.0f);
+    ApplyVolume();
+}
+
+void SdlMixerAudio::Player::Play() {
+    paused_ = false;
+    if (!owner_.open_) return;
+    Mix_HaltChannel(channel_);
+    Mix_Chunk* chunk = ChunkOf(clip_);
+    if (chunk == nullptr) return;
+    Mix_Volume(channel_, MixVolume(muted_ ? 0.0f : volume_));
+    Mix_PlayChannel(channel_, chunk, loop_ ? -1 : 0);
+}
+
+void SdlMixerAudio::Player::PlayOneShot(const AudioClipRef& clip, float volume) {
+    Mix_Chunk* chunk = ChunkOf(clip);
+    if (!owner_.open_ || chunk == nullptr) return;
+    const int ch = Mix_PlayChannel(-1, chunk, 0);
+    if (ch < kReserved || ch >= kChannels) return;  // every channel busy: the sound is dropped
+    owner_.oneShotOwner_[ch] = channel_;
+    owner_.oneShotVolume_[ch] = std::clamp(volume, 0.0f, 1.0f);
+    Mix_Volume(ch, MixVolume(muted_ ? 0.0f : owner_.oneShotVolume_[ch]));
+}
+
+void SdlMixerAudio::Player::Pause() {
+    paused_ = true;
+    if (owner_.open_) Mix_Pause(channel_);
+}
+
+void SdlMixerAudio::Player::Resume() {
+    paused_ = false;
+    if (owner_.open_) Mix_Resume(channel_);
+}
+
+void SdlMixerAudio::Player::Stop() {
+    paused_ = false;
+    if (!owner_.open_) return;
+    Mix_HaltChannel(channel_);
+    for (int ch = kReserved; ch < kChannels; ++ch)
+        if (owner_.oneShotOwner_[ch] == channel_) {
+            Mix_HaltChannel(ch);
+            owner_.oneShotOwner_[ch] = -1;
+        }
+}
+
+bool SdlMixerAudio::Player::IsPlaying() const {
+    if (!owner_.open_) return false;
+    return Mix_Playing(channel_) != 0 && Mix_Paused(channel_) == 0;
+}
+
+bool SdlMixerAudio::Player::IsPaused() const { return paused_; }
+
+void SdlMixerAudio::Player::SetMuted(bool muted) {
+    muted_ = muted;
+    ApplyVolume();
+}
+
+}  // namespace platform::audio

@@ -1,0 +1,29 @@
+#pragma once
+// Screen capture for sharing: the app installs how the screen is read (the
+// renderer's canvas); the game asks for a copy at the end of a frame and
+// later encodes it. Reading and encoding are separate so the costly encode
+// can happen a frame after the capture.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform::share {
+
+struct CapturedImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;  // rows top to bottom
+};
+
+using CaptureFn = std::function<bool(CapturedImage& out, std::string& error)>;
+
+void SetScreenCapture(CaptureFn capture);
+// False with a reason when nothing is installed or the read failed.
+bool CaptureScreen(CapturedImage& out, std::string& error);
+
+// Writes `image` as a PNG file, replacing any file there.
+bool WritePng(const CapturedImage& image, const std::string& path, std::string& error);
+
+}  // namespace platform::share
