@@ -3,7 +3,10 @@
 // core does not know. A widget component implements the interfaces it
 // supports (an Image: Tintable, Fadable, Fillable, SpriteHolder; a
 // CanvasGroup: Fadable); tweens and clips find them with
-// GetComponent<Fadable>() and friends, first matching component wins.
+// GetComponent<Tintable>() and friends, first matching component wins
+// (FindFadable below for alphas).
+
+#include <cstddef>
 
 #include "engine/core/Math.h"
 #include "engine/render/Sprite.h"
@@ -14,6 +17,9 @@ class Fadable {  // an alpha in [0, 1]: a group's alpha, a graphic's colour alph
 public:
     virtual float Alpha() const = 0;
     virtual void SetAlpha(float alpha) = 0;
+    // True for group alphas that fade a whole subtree; fades prefer them over
+    // a graphic's own alpha on the same object.
+    virtual bool FadesSubtree() const { return false; }
 
 protected:
     ~Fadable() = default;
@@ -45,5 +51,19 @@ public:
 protected:
     ~SpriteHolder() = default;
 };
+
+// The alpha a fade of `object` drives: a subtree-fading one (a group) if the
+// object has one, else its first Fadable; null when it has none.
+template <typename Object>
+Fadable* FindFadable(const Object& object) {
+    Fadable* first = nullptr;
+    for (std::size_t i = 0; i < object.componentCount(); ++i) {
+        auto* f = dynamic_cast<Fadable*>(&object.component(i));
+        if (!f) continue;
+        if (f->FadesSubtree()) return f;
+        if (!first) first = f;
+    }
+    return first;
+}
 
 }  // namespace engine

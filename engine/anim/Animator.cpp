@@ -317,7 +317,7 @@ void Animator::Bind(const AnimTrack& track, Binding& b) {
         b.component = Handle<Component>(dynamic_cast<Component*>(iface));
     };
     switch (track.property) {
-        case TrackProperty::Alpha: bindIface(o->GetComponent<Fadable>()); break;
+        case TrackProperty::Alpha: bindIface(FindFadable(*o)); break;
         case TrackProperty::Color: bindIface(o->GetComponent<Tintable>()); break;
         case TrackProperty::Sprite:
             bindIface(o->GetComponent<SpriteHolder>());

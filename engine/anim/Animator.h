@@ -5,7 +5,7 @@
 // property of the animator's object or of a child found by path:
 //
 //   "position"  anchoredPosition [x, y]       "scale"   localScale [x, y]
-//   "alpha"     first Fadable, number         "color"   first Tintable, "#RRGGBB[AA]"
+//   "alpha"     FindFadable, number           "color"   first Tintable, "#RRGGBB[AA]"
 //   "sprite"    first SpriteHolder, address   "active"  shown / hidden, true/false
 //
 // Keys are {"t": seconds, "v": value, "ease": "InOutCirc"}; the ease shapes

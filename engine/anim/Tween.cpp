@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <type_traits>
 
 #include "engine/anim/Animatable.h"
 #include "engine/core/Log.h"
@@ -373,9 +374,15 @@ struct Bound {
 };
 
 template <typename I>
+I* Lookup(GameObject& object) {
+    if constexpr (std::is_same_v<I, Fadable>) return FindFadable(object);
+    else return object.GetComponent<I>();
+}
+
+template <typename I>
 Bound<I> Find(GameObject& object, const char* what, const char* interfaceName) {
     Bound<I> b;
-    b.iface = object.GetComponent<I>();
+    b.iface = Lookup<I>(object);
     if (b.iface) b.owner = Handle<Component>(dynamic_cast<Component*>(b.iface));
     else Log::Line(what, ": ", object.Path(), " has no ", interfaceName);
     return b;

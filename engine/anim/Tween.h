@@ -198,7 +198,8 @@ Tween& MoveBy(GameObject& object, Vec2 delta, float duration);  // from where it
 Tween& Scale(GameObject& object, Vec2 to, float duration);
 Tween& Scale(GameObject& object, float to, float duration);
 Tween& PunchScale(GameObject& object, Vec2 punch, float duration, int vibrato = 10, float elasticity = 1.0f);
-// Alpha of the object's first Fadable (group alpha or graphic alpha).
+// Alpha of the object's group (a subtree-fading Fadable), else of its first
+// Fadable (a graphic's alpha).
 Tween& Fade(GameObject& object, float to, float duration);
 // Colour of the object's first Tintable; Alpha drives only its alpha.
 Tween& Color(GameObject& object, engine::Color to, float duration);

@@ -239,6 +239,22 @@ TEST_F(TweenTest, WidgetTweensDriveTheirInterfaces) {
     EXPECT_EQ(done, 1);
 }
 
+TEST_F(TweenTest, FadePrefersTheGroupAlphaOverTheGraphicsOwn) {
+    struct Group : engine::Component, engine::Fadable {
+        float alpha = 1;
+        float Alpha() const override { return alpha; }
+        void SetAlpha(float a) override { alpha = a; }
+        bool FadesSubtree() const override { return true; }
+    };
+    GameObject& badge = scene.CreateObject("Badge");
+    FakeGraphic& graphic = badge.AddComponent<FakeGraphic>();  // added first
+    Group& group = badge.AddComponent<Group>();
+    engine::tween::Fade(badge, 0.0f, 0.5f).SetEase(Ease::Linear);
+    Frames(1);
+    EXPECT_NEAR(group.alpha, 0.5f, 1e-5f);
+    EXPECT_EQ(graphic.Alpha(), 1.0f);
+}
+
 TEST_F(TweenTest, CallbacksMayCreateAndKillTweens) {
     engine::TweenHandle second;
     FloatTo(1, 0.25f).OnComplete([&] {
