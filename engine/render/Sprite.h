@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Math.h"
+
 namespace engine {
 
 // Implemented by the rendering backend; the rest of the engine only sees size.
@@ -19,6 +21,12 @@ public:
 struct Sprite {
     std::string address;               // e.g. "Assets/Art/Portraits/17.png"; may be empty for generated pictures
     std::shared_ptr<Texture> texture;  // null until loaded
+    // Part of the texture this sprite shows, in texture pixels; an empty
+    // rect means all of it.
+    Rect source;
+    // Nine-slice borders in texture pixels (left, top, right, bottom): a
+    // sliced image keeps these corners at their size and stretches the rest.
+    float border[4] = {0, 0, 0, 0};
 
     bool Loaded() const { return texture != nullptr; }
 };

@@ -1,0 +1,74 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace app {
+
+const char* Usage() {
+    return "usage: glimmerfold [--data-dir DIR] [--seed S] [--headless [--frames N] [--screenshot FILE] [--script FILE]]";
+}
+
+bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, Settings& settings, std::string& error) {
+    out = CommandLine{};
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        std::string value;
+        bool inlineValue = false;
+        if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+            value = std::string(arg.substr(eq + 1));
+            arg = arg.substr(0, eq);
+            inlineValue = true;
+        }
+        auto take = [&](const char* what) {
+            if (inlineValue) return true;
+            if (i + 1 >= argc) {
+                error = std::string(arg) + " needs " + what;
+                return false;
+            }
+            value = argv[++i];
+            return true;
+        };
+        if (arg == "--headless") {
+            out.headless = true;
+        } else if (arg == "--help" || arg == "-h") {
+            out.help = true;
+        } else if (arg == "--frames") {
+            if (!take("a frame count")) return false;
+            int n = 0;
+            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+            if (ec != std::errc() || end != value.data() + value.size() || n < 0) {
+                error = "--frames needs a whole number of frames, not \"" + value + "\"";
+                return false;
+            }
+            out.frames = n;
+        } else if (arg == "--screenshot") {
+            if (!take("a file name")) return false;
+            out.screenshot = value;
+        } else if (arg == "--script") {
+            if (!take("a script file")) return false;
+            out.script = value;
+        } else if (arg == "--data-dir") {
+            if (!take("a folder")) return false;
+            if (value.empty()) {
+                error = "--data-dir needs a folder";
+                return false;
+            }
+            settings.dataDir = value;
+        } else if (arg == "--seed") {
+            if (!take("a number")) return false;
+            std::uint64_t s = 0;
+            if (!ParseSeed(value, s)) {
+                error = "--seed needs a whole number from 0 to 18446744073709551615, not \"" + value + "\"";
+                return false;
+            }
+            settings.seed = s;
+        } else {
+            error = "unknown argument \"" + std::string(arg) + "\"";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace app

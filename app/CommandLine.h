@@ -1,0 +1,34 @@
+#pragma once
+// The game's command line:
+//
+//   glimmerfold [--data-dir DIR] [--seed S]                   the window
+//   glimmerfold --headless [--frames N] [--screenshot FILE]   off-screen
+//   glimmerfold --headless --script FILE                      scripted run
+//
+// --frames, --screenshot and --script also work with the window (a capture
+// of the real window path); the run then ends by itself too.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "app/Settings.h"
+
+namespace app {
+
+struct CommandLine {
+    bool headless = false;
+    int frames = 0;
+    std::string screenshot;
+    std::string script;
+    bool help = false;
+};
+
+// Applies --data-dir and --seed to `settings`. False with a one-line reason
+// on anything it does not understand.
+bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, Settings& settings, std::string& error);
+bool ParseSeed(const std::string& text, std::uint64_t& out);
+
+const char* Usage();
+
+}  // namespace app

@@ -1,0 +1,72 @@
+#pragma once
+// Everything a running screen needs, wired in the frame order: the scene, the
+// frame loop, the event system and the renderer (a window, or off-screen).
+// The game's main() runs one; tests make a headless one, build a screen into
+// its scene and step frames.
+//
+//     std::string error;
+//     auto host = engine::Host::Create({.headless = true}, error);
+//     BuildMyScreen(host->scene());
+//     host->Frames(2);
+//     host->events().Click(*host->scene().Find("OkButton"));
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/input/EventSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/FrameLoop.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+class Host {
+public:
+    struct Options {
+        bool headless = true;
+        std::string title = "Glimmerfold";
+        int windowWidth = 1280;
+        int windowHeight = 720;
+        Color clear{0.05f, 0.05f, 0.08f, 1.0f};
+        float fixedDelta = 1.0f / 60.0f;  // scripted and test frames
+    };
+
+    // Null with a plain reason when the display or the fonts are missing.
+    static std::unique_ptr<Host> Create(const Options& options, std::string& error);
+    ~Host();
+
+    Scene& scene() { return *scene_; }
+    FrameLoop& loop() { return *loop_; }
+    EventSystem& events() { return *events_; }
+    Renderer& renderer() { return *renderer_; }
+    const Options& options() const { return options_; }
+
+    // Fixed-delta frames.
+    void Frames(int count);
+    // Frames until `seconds` of scaled game time passed; returns the count.
+    int Seconds(double seconds);
+    // Draws the scene as it is now (layout included) without running a frame.
+    void RenderNow();
+    // Draws the scene as it is now and writes the canvas to a PNG.
+    bool Screenshot(const std::string& path, std::string& error);
+
+    // Window mode: real-time frames until the window closes or Quit().
+    void RunUntilQuit();
+    void Quit() { quit_ = true; }
+    bool quitRequested() const { return quit_; }
+
+private:
+    Host() = default;
+    void PollInput();
+    void Render();
+
+    Options options_;
+    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<Scene> scene_;
+    std::unique_ptr<FrameLoop> loop_;
+    std::unique_ptr<EventSystem> events_;
+    bool quit_ = false;
+};
+
+}  // namespace engine

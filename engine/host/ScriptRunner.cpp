@@ -1,0 +1,247 @@
+#include "engine/host/ScriptRunner.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include "engine/host/Host.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+namespace {
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
+
+// The next word or "quoted words"; advances `rest`.
+bool NextToken(std::string_view& rest, std::string& token) {
+    rest = Trim(rest);
+    token.clear();
+    if (rest.empty()) return false;
+    if (rest.front() == '"') {
+        const std::size_t end = rest.find('"', 1);
+        if (end == std::string_view::npos) {
+            token = std::string(rest.substr(1));
+            rest = {};
+        } else {
+            token = std::string(rest.substr(1, end - 1));
+            rest.remove_prefix(end + 1);
+        }
+        return true;
+    }
+    std::size_t end = 0;
+    while (end < rest.size() && rest[end] != ' ' && rest[end] != '\t') ++end;
+    token = std::string(rest.substr(0, end));
+    rest.remove_prefix(end);
+    return true;
+}
+
+std::string RestText(std::string_view rest) {
+    rest = Trim(rest);
+    if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') rest = rest.substr(1, rest.size() - 2);
+    return std::string(rest);
+}
+
+bool ParseInt(const std::string& s, long long& out) {
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size();
+}
+
+bool ParseDouble(const std::string& s, double& out) {
+    std::istringstream in(s);
+    in >> out;
+    return !in.fail() && in.eof() && std::isfinite(out);
+}
+
+}  // namespace
+
+bool ScriptRunner::ShownText(GameObject& object, std::string& out) {
+    if (auto* f = object.GetComponent<InputField>()) {
+        out = f->text();
+        return true;
+    }
+    if (auto* d = object.GetComponent<Dropdown>()) {
+        const int v = d->value();
+        out = v >= 0 && static_cast<std::size_t>(v) < d->options.size() ? d->options[static_cast<std::size_t>(v)].text : std::string();
+        return true;
+    }
+    if (auto* t = object.GetComponent<Text>()) {
+        out = t->VisibleText();
+        return true;
+    }
+    if (auto* t = object.GetComponentInChildren<Text>()) {
+        out = t->VisibleText();
+        return true;
+    }
+    return false;
+}
+
+bool ScriptRunner::Fail(std::string message) {
+    lastError_ = where_ + message;
+    out_ << lastError_ << '\n';
+    return false;
+}
+
+GameObject* ScriptRunner::FindActive(const std::string& path) { return host_.scene().Find(path, true); }
+
+bool ScriptRunner::RunFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        where_.clear();
+        return Fail("cannot read the script " + path);
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return RunText(buffer.str(), path);
+}
+
+bool ScriptRunner::RunText(std::string_view script, const std::string& sourceName) {
+    std::size_t lineNo = 0;
+    while (!script.empty() && !quit_) {
+        const std::size_t nl = script.find('\n');
+        const std::string_view line = script.substr(0, nl);
+        script = nl == std::string_view::npos ? std::string_view{} : script.substr(nl + 1);
+        ++lineNo;
+        const std::string_view t = Trim(line);
+        if (t.empty() || t.front() == '#') continue;
+        where_ = sourceName + ":" + std::to_string(lineNo) + ": " + std::string(t) + ": ";
+        if (!Execute(t)) return false;
+    }
+    return true;
+}
+
+bool ScriptRunner::RunCommand(std::string_view line) {
+    where_ = std::string(Trim(line)) + ": ";
+    return Execute(Trim(line));
+}
+
+bool ScriptRunner::Execute(std::string_view line) {
+    std::string_view rest = line;
+    std::string cmd;
+    if (!NextToken(rest, cmd)) return true;
+    std::string path;
+    auto needPath = [&]() {
+        if (NextToken(rest, path)) return true;
+        Fail("needs an object path");
+        return false;
+    };
+    auto notFound = [&](const std::string& p) {
+        if (GameObject* any = host_.scene().Find(p, false)) {
+            std::string why = host_.events().WhyNotClickable(*any);
+            return Fail(why.empty() ? "'" + any->Path() + "' is hidden" : why);
+        }
+        return Fail("no object matches '" + p + "'");
+    };
+
+    if (cmd == "click") {
+        if (!needPath()) return false;
+        GameObject* o = FindActive(path);
+        if (o == nullptr) return notFound(path);
+        const ClickResult r = host_.events().Click(*o);
+        if (!r) return Fail("cannot click: " + r.reason);
+        return true;
+    }
+    if (cmd == "type") {
+        if (!needPath()) return false;
+        const std::string text = RestText(rest);
+        GameObject* o = FindActive(path);
+        if (o == nullptr) return notFound(path);
+        auto* field = o->GetComponent<InputField>();
+        if (field == nullptr) return Fail("'" + o->Path() + "' is not an input field");
+        const ClickResult r = host_.events().Click(*o);
+        if (!r) return Fail("cannot focus: " + r.reason);
+        if (!field->isFocused()) return Fail("'" + o->Path() + "' did not take the focus");
+        if (text.empty()) host_.events().KeyDown(Key::Backspace);  // typing nothing clears it
+        else host_.events().TextInput(text);
+        return true;
+    }
+    if (cmd == "select") {
+        if (!needPath()) return false;
+        std::string n;
+        long long index = 0;
+        if (!NextToken(rest, n) || !ParseInt(n, index)) return Fail("needs an option number");
+        GameObject* o = FindActive(path);
+        if (o == nullptr) return notFound(path);
+        auto* dd = o->GetComponent<Dropdown>();
+        if (dd == nullptr) return Fail("'" + o->Path() + "' is not a drop-down");
+        if (index < 0 || static_cast<std::size_t>(index) >= dd->options.size())
+            return Fail("'" + o->Path() + "' has no option " + n + " (it has " + std::to_string(dd->options.size()) + ")");
+        if (!dd->expanded()) {
+            const ClickResult r = host_.events().Click(*o);
+            if (!r) return Fail("cannot open: " + r.reason);
+        }
+        GameObject* item = dd->ListItem(static_cast<int>(index));
+        if (item == nullptr) return Fail("'" + o->Path() + "' did not open its list");
+        // Long lists scroll: bring the option into view as a finger would.
+        if (auto* scroll = item->GetComponentInParent<ScrollRect>()) {
+            const Rect view = scroll->viewport.get() != nullptr ? scroll->viewport.get()->WorldRect() : scroll->gameObject().WorldRect();
+            const Rect r = item->WorldRect();
+            if (r.y < view.y) scroll->ScrollBy({0, view.y - r.y});
+            else if (r.y + r.h > view.y + view.h) scroll->ScrollBy({0, (view.y + view.h) - (r.y + r.h)});
+        }
+        const ClickResult r = host_.events().Click(*item);
+        if (!r) return Fail("cannot choose option " + n + ": " + r.reason);
+        return true;
+    }
+    if (cmd == "frames") {
+        std::string n;
+        long long count = 0;
+        if (!NextToken(rest, n) || !ParseInt(n, count) || count < 0 || count > 10000000) return Fail("needs a frame count");
+        host_.Frames(static_cast<int>(count));
+        return true;
+    }
+    if (cmd == "seconds") {
+        std::string s;
+        double secs = 0;
+        if (!NextToken(rest, s) || !ParseDouble(s, secs) || secs < 0) return Fail("needs a number of seconds");
+        host_.Seconds(secs);
+        return true;
+    }
+    if (cmd == "screenshot") {
+        const std::string file = RestText(rest);
+        if (file.empty()) return Fail("needs a file name");
+        std::string error;
+        if (!host_.Screenshot(file, error)) return Fail(error);
+        return true;
+    }
+    if (cmd == "expect-text") {
+        if (!needPath()) return false;
+        const std::string expected = RestText(rest);
+        GameObject* o = FindActive(path);
+        if (o == nullptr) return notFound(path);
+        std::string shown;
+        if (!ShownText(*o, shown)) return Fail("'" + o->Path() + "' shows no text");
+        if (shown != expected) return Fail("expected \"" + expected + "\", found \"" + shown + "\" on '" + o->Path() + "'");
+        return true;
+    }
+    if (cmd == "expect-visible") {
+        if (!needPath()) return false;
+        if (FindActive(path) != nullptr) return true;
+        GameObject* any = host_.scene().Find(path, false);
+        if (any == nullptr) return Fail("expected visible, but no object matches '" + path + "'");
+        return Fail("expected visible, found hidden: " + host_.events().WhyNotClickable(*any));
+    }
+    if (cmd == "expect-hidden") {
+        if (!needPath()) return false;
+        if (GameObject* o = FindActive(path)) return Fail("expected hidden, found '" + o->Path() + "' visible");
+        if (host_.scene().Find(path, false) == nullptr) return Fail("expected hidden, but no object matches '" + path + "'");
+        return true;
+    }
+    if (cmd == "quit") {
+        quit_ = true;
+        return true;
+    }
+    return Fail("unknown command '" + cmd + "'");
+}
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+// The fonts every text of the game is set in: a chain of faces, the first one
+// that has a character draws it, so one label can mix Latin, Cyrillic, Thai,
+// Hangul, kana and Han. The faces come from Debian font packages; a missing
+// one is reported with the package to install.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+class FontLibrary {
+public:
+    // The process-wide library (fonts are read-only, shared by every label).
+    static FontLibrary& Shared();
+
+    // Finds and opens the faces once; later calls return the first outcome.
+    bool Init(std::string& error);
+    bool Ready() const { return ready_; }
+    const std::string& InitError() const { return initError_; }
+
+    // Han characters look different per language: 0 Japanese, 1 Korean,
+    // 2 Simplified Chinese, 3 Traditional Chinese.
+    void SetCjkVariant(int variant);
+
+    std::size_t FaceCount() const { return chain_.size(); }
+    // The face to draw this character with; the last face when none has it
+    // (it shows its missing-glyph box).
+    int FaceFor(char32_t codepoint, bool bold);
+    // Opened on first use, kept for the life of the process.
+    TTF_Font* Font(int face, int pixelSize, bool bold, bool italic);
+
+    ~FontLibrary();
+
+private:
+    struct Face {
+        std::string regular;
+        std::string bold;  // may equal regular
+        int collectionIndex = 0;
+        bool cjk = false;
+    };
+    FontLibrary() = default;
+
+    std::vector<Face> chain_;
+    std::map<std::tuple<int, int, bool, bool>, TTF_Font*> open_;
+    std::unordered_map<std::uint64_t, int> faceOf_;
+    int cjkVariant_ = 2;
+    bool tried_ = false;
+    bool ready_ = false;
+    std::string initError_;
+};
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+#pragma once
+// Decoding a picture file is slow and touches no renderer state, so the asset
+// service does it on a worker thread and hands the pixels to the main loop,
+// which uploads them with Renderer::Upload.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct DecodedImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;  // width * height * 4 bytes, rows top to bottom
+};
+
+// Thread-safe. False with a reason naming the file when it cannot be read or
+// is not a picture.
+bool DecodeImageFile(const std::string& path, DecodedImage& out, std::string& error);
+
+}  // namespace engine

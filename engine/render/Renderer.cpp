@@ -1,0 +1,523 @@
+#include "engine/render/Renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+
+#include "engine/render/ImageDecode.h"
+
+namespace engine {
+
+namespace {
+
+SDL_Color ToSdl(Color c) { return {Color::ToByte(c.r), Color::ToByte(c.g), Color::ToByte(c.b), Color::ToByte(c.a)}; }
+
+SDL_FRect ToSdlF(const Rect& r) { return {r.x, r.y, r.w, r.h}; }
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.x, b.x);
+    const float y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.w, b.x + b.w);
+    const float y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+bool EnsureImageLoader(std::string& error) {
+    static const bool ok = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
+    if (!ok) error = std::string("the PNG loader of SDL2_image failed to start: ") + IMG_GetError();
+    return ok;
+}
+
+void Tint(SDL_Texture* t, Color c) {
+    const SDL_Color s = ToSdl(c);
+    SDL_SetTextureColorMod(t, s.r, s.g, s.b);
+    SDL_SetTextureAlphaMod(t, s.a);
+}
+
+SDL_Texture* MakeTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, surface);
+    if (t != nullptr) {
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    }
+    return t;
+}
+
+}  // namespace
+
+SdlTexture::SdlTexture(SDL_Texture* texture, int width, int height, std::shared_ptr<bool> rendererAlive)
+    : texture_(texture), width_(width), height_(height), rendererAlive_(std::move(rendererAlive)) {}
+
+SdlTexture::~SdlTexture() {
+    // A destroyed renderer has already freed every texture it made.
+    if (texture_ != nullptr && rendererAlive_ && *rendererAlive_) SDL_DestroyTexture(texture_);
+}
+
+// --- creation
+
+std::uint64_t Renderer::NextId() {
+    static std::uint64_t next = 0;
+    return ++next;
+}
+
+std::unique_ptr<Renderer> Renderer::CreateOffscreen(std::string& error) {
+    std::unique_ptr<Renderer> r(new Renderer());
+    r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kCanvasHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (r->surface_ == nullptr) {
+        error = std::string("cannot allocate the off-screen canvas: ") + SDL_GetError();
+        return nullptr;
+    }
+    r->renderer_ = SDL_CreateSoftwareRenderer(r->surface_);
+    if (r->renderer_ == nullptr) {
+        error = std::string("cannot create the off-screen renderer: ") + SDL_GetError();
+        return nullptr;
+    }
+    if (!r->InitCommon(error)) return nullptr;
+    return r;
+}
+
+std::unique_ptr<Renderer> Renderer::CreateWindowed(const std::string& title, int width, int height,
+                                                   std::string& error) {
+    std::unique_ptr<Renderer> r(new Renderer());
+    const char* forced = std::getenv("SDL_VIDEODRIVER");
+#if defined(__linux__)
+    // Probing display servers that are not there prints library noise;
+    // with neither X nor Wayland named there is no display to find.
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((forced == nullptr || *forced == '\0') && (x11 == nullptr || *x11 == '\0') &&
+        (wayland == nullptr || *wayland == '\0')) {
+        error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return nullptr;
+    }
+#endif
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot open the display: ") + SDL_GetError();
+        return nullptr;
+    }
+    r->ownsVideo_ = true;
+    // SDL falls back to drivers that show nothing; a window nobody can see
+    // is not what was asked for, unless someone chose that driver.
+    const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && (forced == nullptr || driver != forced)) {
+        error = "only the invisible '" + driver + "' video driver is available";
+        return nullptr;
+    }
+    r->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (r->window_ == nullptr) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (r->renderer_ == nullptr) r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (r->renderer_ == nullptr) {
+        error = std::string("cannot create a renderer for the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_RenderSetLogicalSize(r->renderer_, kCanvasWidth, kCanvasHeight);
+    r->canvasTarget_ = SDL_CreateTexture(r->renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                         kCanvasWidth, kCanvasHeight);
+    if (r->canvasTarget_ == nullptr) {
+        error = std::string("the renderer cannot draw into a canvas texture: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetTextureScaleMode(r->canvasTarget_, SDL_ScaleModeLinear);
+    if (!r->InitCommon(error)) return nullptr;
+    return r;
+}
+
+bool Renderer::InitCommon(std::string& error) {
+    if (!EnsureImageLoader(error)) return false;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+Renderer::~Renderer() {
+    *alive_ = false;
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);  // frees every texture made with it
+    if (surface_ != nullptr) SDL_FreeSurface(surface_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+// --- frame
+
+void Renderer::BeginFrame(Color clear) {
+    if (canvasTarget_ != nullptr) SDL_SetRenderTarget(renderer_, canvasTarget_);
+    clips_.clear();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    const SDL_Color c = ToSdl(clear);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(renderer_);
+}
+
+void Renderer::EndFrame() {
+    if (window_ == nullptr) {
+        SDL_RenderFlush(renderer_);
+        return;
+    }
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetTextureColorMod(canvasTarget_, 255, 255, 255);
+    SDL_SetTextureAlphaMod(canvasTarget_, 255);
+    SDL_SetTextureBlendMode(canvasTarget_, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, canvasTarget_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+    SDL_SetRenderTarget(renderer_, canvasTarget_);
+    ApplyClip();
+}
+
+// --- primitives
+
+void Renderer::FillRect(const Rect& rect, Color color) {
+    if (color.a <= 0.0f || rect.w <= 0.0f || rect.h <= 0.0f) return;
+    const SDL_Color c = ToSdl(color);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    const SDL_FRect r = ToSdlF(rect);
+    SDL_RenderFillRectF(renderer_, &r);
+    ++drawCalls_;
+}
+
+SDL_Texture* Renderer::RoundCornerTexture() {
+    if (roundCorner_ != nullptr) return roundCorner_;
+    // One anti-aliased quarter disc, scaled to every radius: cheap on the
+    // software renderer and smooth enough at phone sizes.
+    constexpr int kSize = 64;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (s == nullptr) return nullptr;
+    auto* px = static_cast<std::uint32_t*>(s->pixels);
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            // Centre of the disc at the bottom-right corner of this quarter.
+            const float dx = static_cast<float>(kSize) - (static_cast<float>(x) + 0.5f);
+            const float dy = static_cast<float>(kSize) - (static_cast<float>(y) + 0.5f);
+            const float d = std::sqrt(dx * dx + dy * dy);
+            const float a = std::clamp(static_cast<float>(kSize) - d + 0.5f, 0.0f, 1.0f);
+            const auto alpha = static_cast<std::uint32_t>(std::lround(a * 255.0f));
+            px[y * (s->pitch / 4) + x] = (alpha << 24) | 0x00FFFFFFu;
+        }
+    }
+    roundCorner_ = MakeTexture(renderer_, s);
+    SDL_FreeSurface(s);
+    return roundCorner_;
+}
+
+void Renderer::FillRoundedRect(const Rect& rect, float radius, Color color) {
+    if (color.a <= 0.0f || rect.w <= 0.0f || rect.h <= 0.0f) return;
+    const float r = std::floor(std::clamp(radius, 0.0f, std::min(rect.w, rect.h) * 0.5f));
+    SDL_Texture* corner = r >= 1.0f ? RoundCornerTexture() : nullptr;
+    if (corner == nullptr) {
+        FillRect(rect, color);
+        return;
+    }
+    // Non-overlapping pieces, so translucent fills do not double up.
+    FillRect({rect.x + r, rect.y, rect.w - 2 * r, rect.h}, color);
+    FillRect({rect.x, rect.y + r, r, rect.h - 2 * r}, color);
+    FillRect({rect.x + rect.w - r, rect.y + r, r, rect.h - 2 * r}, color);
+    Tint(corner, color);
+    const SDL_FRect tl{rect.x, rect.y, r, r};
+    const SDL_FRect tr{rect.x + rect.w - r, rect.y, r, r};
+    const SDL_FRect bl{rect.x, rect.y + rect.h - r, r, r};
+    const SDL_FRect br{rect.x + rect.w - r, rect.y + rect.h - r, r, r};
+    SDL_RenderCopyExF(renderer_, corner, nullptr, &tl, 0, nullptr, SDL_FLIP_NONE);
+    SDL_RenderCopyExF(renderer_, corner, nullptr, &tr, 0, nullptr, SDL_FLIP_HORIZONTAL);
+    SDL_RenderCopyExF(renderer_, corner, nullptr, &bl, 0, nullptr, SDL_FLIP_VERTICAL);
+    SDL_RenderCopyExF(renderer_, corner, nullptr, &br, 0, nullptr,
+                      static_cast<SDL_RendererFlip>(SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL));
+    drawCalls_ += 4;
+}
+
+void Renderer::StrokeRect(const Rect& rect, float thickness, Color color) {
+    const float t = std::min({thickness, rect.w * 0.5f, rect.h * 0.5f});
+    if (t <= 0.0f) return;
+    FillRect({rect.x, rect.y, rect.w, t}, color);
+    FillRect({rect.x, rect.y + rect.h - t, rect.w, t}, color);
+    FillRect({rect.x, rect.y + t, t, rect.h - 2 * t}, color);
+    FillRect({rect.x + rect.w - t, rect.y + t, t, rect.h - 2 * t}, color);
+}
+
+// --- textures
+
+void Renderer::DrawTexture(const Texture& texture, const Rect* src, const Rect& dst, Color tint, bool flipX,
+                           bool flipY) {
+    const auto* t = dynamic_cast<const SdlTexture*>(&texture);
+    if (t == nullptr || t->Handle() == nullptr || tint.a <= 0.0f || dst.w <= 0.0f || dst.h <= 0.0f) return;
+    Tint(t->Handle(), tint);
+    SDL_Rect s;
+    if (src != nullptr) {
+        s = {static_cast<int>(std::lround(src->x)), static_cast<int>(std::lround(src->y)),
+             static_cast<int>(std::lround(src->w)), static_cast<int>(std::lround(src->h))};
+        if (s.w <= 0 || s.h <= 0) return;
+    }
+    const SDL_FRect d = ToSdlF(dst);
+    int flip = SDL_FLIP_NONE;
+    if (flipX) flip |= SDL_FLIP_HORIZONTAL;
+    if (flipY) flip |= SDL_FLIP_VERTICAL;
+    SDL_RenderCopyExF(renderer_, t->Handle(), src != nullptr ? &s : nullptr, &d, 0.0, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
+    ++drawCalls_;
+}
+
+void Renderer::DrawFilled(const Texture* texture, const Rect& dst, Color tint, FillMethod method, FillOrigin origin,
+                          float amount, bool clockwise) {
+    const float a = std::clamp(amount, 0.0f, 1.0f);
+    if (a <= 0.0f || tint.a <= 0.0f) return;
+    const float tw = texture != nullptr ? static_cast<float>(texture->Width()) : 0.0f;
+    const float th = texture != nullptr ? static_cast<float>(texture->Height()) : 0.0f;
+    auto part = [&](const Rect& d, const Rect& s) {
+        if (texture != nullptr) DrawTexture(*texture, &s, d, tint);
+        else FillRect(d, tint);
+    };
+    if (a >= 1.0f) {
+        part(dst, {0, 0, tw, th});
+        return;
+    }
+    switch (method) {
+        case FillMethod::Horizontal: {
+            const bool fromRight = origin == FillOrigin::Right;
+            const Rect d{fromRight ? dst.x + dst.w * (1 - a) : dst.x, dst.y, dst.w * a, dst.h};
+            const Rect s{fromRight ? tw * (1 - a) : 0.0f, 0.0f, tw * a, th};
+            part(d, s);
+            return;
+        }
+        case FillMethod::Vertical: {
+            const bool fromTop = origin == FillOrigin::Top;
+            const Rect d{dst.x, fromTop ? dst.y : dst.y + dst.h * (1 - a), dst.w, dst.h * a};
+            const Rect s{0.0f, fromTop ? 0.0f : th * (1 - a), tw, th * a};
+            part(d, s);
+            return;
+        }
+        case FillMethod::Radial360:
+            break;
+    }
+    // Radial: a fan of triangles from the centre to the rectangle's edge,
+    // angles measured clockwise on screen from straight up.
+    constexpr float kPi = std::numbers::pi_v<float>;
+    float start = 0.0f;
+    switch (origin) {
+        case FillOrigin::Top: start = 0.0f; break;
+        case FillOrigin::Right: start = kPi * 0.5f; break;
+        case FillOrigin::Bottom: start = kPi; break;
+        case FillOrigin::Left: start = kPi * 1.5f; break;
+    }
+    const float sweep = a * 2.0f * kPi;
+    const float from = clockwise ? start : start - sweep;
+    const float to = clockwise ? start + sweep : start;
+    const float hw = dst.w * 0.5f;
+    const float hh = dst.h * 0.5f;
+    const float cornerA = std::atan2(hw, hh);
+    float angles[16];
+    int n = 0;
+    angles[n++] = from;
+    const float corners[4] = {cornerA, kPi - cornerA, kPi + cornerA, 2 * kPi - cornerA};
+    // Corners sorted across the turns the sweep can span ([-2pi, 4pi)).
+    for (int turn = -1; turn <= 1; ++turn) {
+        for (float c : corners) {
+            const float ca = c + static_cast<float>(turn) * 2.0f * kPi;
+            if (ca > from && ca < to && n < 14) angles[n++] = ca;
+        }
+    }
+    angles[n++] = to;
+    const Vec2 centre = dst.Center();
+    const SDL_Color col = ToSdl(tint);
+    auto vertex = [&](Vec2 p) {
+        SDL_Vertex v;
+        v.position = {p.x, p.y};
+        v.color = col;
+        v.tex_coord = {(p.x - dst.x) / dst.w, (p.y - dst.y) / dst.h};
+        return v;
+    };
+    auto edge = [&](float ang) {
+        const float sx = std::sin(ang);
+        const float sy = -std::cos(ang);
+        const float tx = std::abs(sx) > 1e-6f ? hw / std::abs(sx) : 1e9f;
+        const float ty = std::abs(sy) > 1e-6f ? hh / std::abs(sy) : 1e9f;
+        const float t = std::min(tx, ty);
+        return Vec2{centre.x + sx * t, centre.y + sy * t};
+    };
+    SDL_Vertex verts[48];
+    int vc = 0;
+    for (int i = 0; i + 1 < n; ++i) {
+        verts[vc++] = vertex(centre);
+        verts[vc++] = vertex(edge(angles[i]));
+        verts[vc++] = vertex(edge(angles[i + 1]));
+    }
+    SDL_Texture* handle = nullptr;
+    if (const auto* t = dynamic_cast<const SdlTexture*>(texture)) {
+        handle = t->Handle();
+        SDL_SetTextureColorMod(handle, 255, 255, 255);
+        SDL_SetTextureAlphaMod(handle, 255);
+    }
+    SDL_RenderGeometry(renderer_, handle, verts, vc, nullptr, 0);
+    ++drawCalls_;
+}
+
+void Renderer::DrawSliced(const Texture& texture, const Rect& dst, Color tint, float left, float top, float right,
+                          float bottom) {
+    const float tw = static_cast<float>(texture.Width());
+    const float th = static_cast<float>(texture.Height());
+    // Borders shrink together when the target is smaller than the corners.
+    const float sx = std::min(1.0f, dst.w / std::max(1.0f, left + right));
+    const float sy = std::min(1.0f, dst.h / std::max(1.0f, top + bottom));
+    const float dl = left * sx, dr = right * sx, dt = top * sy, db = bottom * sy;
+    const float srcX[4] = {0, left, tw - right, tw};
+    const float srcY[4] = {0, top, th - bottom, th};
+    const float dstX[4] = {dst.x, dst.x + dl, dst.x + dst.w - dr, dst.x + dst.w};
+    const float dstY[4] = {dst.y, dst.y + dt, dst.y + dst.h - db, dst.y + dst.h};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            const Rect s{srcX[col], srcY[row], srcX[col + 1] - srcX[col], srcY[row + 1] - srcY[row]};
+            const Rect d{dstX[col], dstY[row], dstX[col + 1] - dstX[col], dstY[row + 1] - dstY[row]};
+            if (s.w > 0 && s.h > 0 && d.w > 0 && d.h > 0) DrawTexture(texture, &s, d, tint);
+        }
+    }
+}
+
+std::shared_ptr<Texture> Renderer::LoadTexture(const std::string& path, std::string& error) {
+    DecodedImage image;
+    if (!DecodeImageFile(path, image, error)) return nullptr;
+    return Upload(image, error);
+}
+
+std::shared_ptr<Texture> Renderer::Upload(const DecodedImage& image, std::string& error) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.rgba.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4) {
+        error = "picture data of the wrong size";
+        return nullptr;
+    }
+    // SDL only reads through the pointer here.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.rgba.data()), image.width,
+                                                        image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (s == nullptr) {
+        error = std::string("cannot wrap picture data: ") + SDL_GetError();
+        return nullptr;
+    }
+    auto t = UploadSurface(s, error);
+    SDL_FreeSurface(s);
+    return t;
+}
+
+std::shared_ptr<Texture> Renderer::UploadSurface(SDL_Surface* surface, std::string& error) {
+    SDL_Texture* t = MakeTexture(renderer_, surface);
+    if (t == nullptr) {
+        error = std::string("cannot upload a texture: ") + SDL_GetError();
+        return nullptr;
+    }
+    return std::make_shared<SdlTexture>(t, surface->w, surface->h, alive_);
+}
+
+// --- clipping
+
+void Renderer::PushClip(const Rect& rect) {
+    clips_.push_back(clips_.empty() ? rect : Intersect(clips_.back(), rect));
+    ApplyClip();
+}
+
+void Renderer::PopClip() {
+    if (!clips_.empty()) clips_.pop_back();
+    ApplyClip();
+}
+
+Rect Renderer::CurrentClip() const {
+    return clips_.empty() ? Rect{0, 0, kCanvasWidth, kCanvasHeight} : clips_.back();
+}
+
+void Renderer::ApplyClip() {
+    if (clips_.empty()) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const Rect& c = clips_.back();
+    const int x0 = static_cast<int>(std::floor(c.x));
+    const int y0 = static_cast<int>(std::floor(c.y));
+    const int x1 = static_cast<int>(std::ceil(c.x + c.w));
+    const int y1 = static_cast<int>(std::ceil(c.y + c.h));
+    // An empty clip must hide everything, but SDL reads a 0x0 rect as "none".
+    const SDL_Rect r{x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+    const SDL_Rect offCanvas{-10, -10, 1, 1};
+    SDL_RenderSetClipRect(renderer_, (x1 - x0 <= 0 || y1 - y0 <= 0) ? &offCanvas : &r);
+}
+
+// --- capture
+
+bool Renderer::ReadPixels(std::vector<std::uint8_t>& rgba, std::string& error) {
+    rgba.assign(static_cast<std::size_t>(kCanvasWidth) * kCanvasHeight * 4, 0);
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    if (canvasTarget_ != nullptr) SDL_SetRenderTarget(renderer_, canvasTarget_);
+    const int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), kCanvasWidth * 4);
+    if (canvasTarget_ != nullptr) {
+        SDL_SetRenderTarget(renderer_, previous);
+        ApplyClip();
+    }
+    if (rc != 0) {
+        error = std::string("cannot read the canvas: ") + SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+bool Renderer::SavePng(const std::string& path, std::string& error) {
+    std::vector<std::uint8_t> rgba;
+    if (!ReadPixels(rgba, error)) return false;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), kCanvasWidth, kCanvasHeight, 32,
+                                                        kCanvasWidth * 4, SDL_PIXELFORMAT_RGBA32);
+    if (s == nullptr) {
+        error = std::string("cannot wrap the canvas: ") + SDL_GetError();
+        return false;
+    }
+    const int rc = IMG_SavePNG(s, path.c_str());
+    SDL_FreeSurface(s);
+    if (rc != 0) {
+        error = "cannot write " + path + ": " + IMG_GetError();
+        return false;
+    }
+    return true;
+}
+
+Vec2 Renderer::WindowToCanvas(float windowX, float windowY) const {
+    if (window_ == nullptr) return {windowX, windowY};
+    int ww = 0;
+    int wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    if (ww <= 0 || wh <= 0) return {windowX, windowY};
+    const float scale = std::min(static_cast<float>(ww) / kCanvasWidth, static_cast<float>(wh) / kCanvasHeight);
+    const float offX = (static_cast<float>(ww) - kCanvasWidth * scale) * 0.5f;
+    const float offY = (static_cast<float>(wh) - kCanvasHeight * scale) * 0.5f;
+    return {(windowX - offX) / scale, (windowY - offY) / scale};
+}
+
+// --- decoding (any thread)
+
+bool DecodeImageFile(const std::string& path, DecodedImage& out, std::string& error) {
+    if (!EnsureImageLoader(error)) return false;
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (loaded == nullptr) {
+        error = "cannot read the picture " + path + ": " + IMG_GetError();
+        return false;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (rgba == nullptr) {
+        error = "cannot convert the picture " + path + ": " + SDL_GetError();
+        return false;
+    }
+    out.width = rgba->w;
+    out.height = rgba->h;
+    out.rgba.resize(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h) * 4);
+    const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
+    for (int y = 0; y < rgba->h; ++y) {
+        std::copy_n(src + static_cast<std::ptrdiff_t>(y) * rgba->pitch, rgba->w * 4,
+                    out.rgba.data() + static_cast<std::ptrdiff_t>(y) * rgba->w * 4);
+    }
+    SDL_FreeSurface(rgba);
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,127 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/SpriteRenderer.h"
+
+namespace engine {
+
+namespace {
+
+const CanvasFrame kCanvas{{0, 0}, {1, 1}, {Renderer::kCanvasWidth, Renderer::kCanvasHeight}};
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.x, b.x);
+    const float y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.w, b.x + b.w);
+    const float y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+bool HasMask(const GameObject& o) {
+    const auto* m = o.GetComponent<RectMask>();
+    return m != nullptr && m->enabled();
+}
+
+float GroupAlpha(const GameObject& o, float inherited) {
+    for (std::size_t i = 0; i < o.componentCount(); ++i) {
+        if (const auto* g = dynamic_cast<const CanvasGroup*>(&o.component(i)); g != nullptr && g->enabled())
+            return inherited * g->alpha;
+    }
+    return inherited;
+}
+
+struct SpriteItem {
+    SpriteRenderer* sprite;
+    CanvasFrame frame;
+    std::size_t order;
+};
+
+void CollectSprites(GameObject& o, const CanvasFrame& parent, std::vector<SpriteItem>& out) {
+    if (!o.activeInHierarchy() || o.pendingDestroy()) return;
+    const CanvasFrame frame = parent.Child(o.rect());
+    for (std::size_t i = 0; i < o.componentCount(); ++i) {
+        if (auto* s = dynamic_cast<SpriteRenderer*>(&o.component(i)); s != nullptr && s->enabled())
+            out.push_back({s, frame, out.size()});
+    }
+    for (std::size_t i = 0; i < o.childCount(); ++i) CollectSprites(o.child(i), frame, out);
+}
+
+void DrawTree(GameObject& o, const CanvasFrame& parent, float alpha, Renderer& r) {
+    if (!o.activeInHierarchy() || o.pendingDestroy()) return;
+    const CanvasFrame frame = parent.Child(o.rect());
+    const float a = GroupAlpha(o, alpha);
+    if (a <= 0.0f) return;  // an invisible group hides its subtree
+    for (std::size_t i = 0; i < o.componentCount(); ++i) {
+        if (auto* g = dynamic_cast<Graphic*>(&o.component(i)); g != nullptr && g->enabled()) g->Draw(r, frame, a);
+    }
+    const bool mask = HasMask(o);
+    if (mask) r.PushClip(frame.ToRect());
+    for (std::size_t i = 0; i < o.childCount(); ++i) DrawTree(o.child(i), frame, a, r);
+    if (mask) r.PopClip();
+}
+
+GameObject* HitTree(GameObject& o, const CanvasFrame& parent, const Rect& clip, Vec2 p) {
+    if (!o.activeInHierarchy() || o.pendingDestroy()) return nullptr;
+    const CanvasFrame frame = parent.Child(o.rect());
+    for (std::size_t i = 0; i < o.componentCount(); ++i) {
+        if (const auto* g = dynamic_cast<const CanvasGroup*>(&o.component(i)); g != nullptr && g->enabled() && !g->blocksRaycasts)
+            return nullptr;
+    }
+    const Rect inner = HasMask(o) ? Intersect(clip, frame.ToRect()) : clip;
+    // Later children are drawn on top, so they are asked first.
+    for (std::size_t i = o.childCount(); i-- > 0;) {
+        if (GameObject* hit = HitTree(o.child(i), frame, inner, p)) return hit;
+    }
+    if (!clip.Contains(p)) return nullptr;
+    for (std::size_t i = 0; i < o.componentCount(); ++i) {
+        if (const auto* g = dynamic_cast<const Graphic*>(&o.component(i));
+            g != nullptr && g->enabled() && g->raycastTarget && g->HitTest(frame, p))
+            return &o;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void UiSystem::Render(Scene& scene, Renderer& renderer, Color clear) {
+    for (std::size_t i = 0; i < scene.rootCount(); ++i) {
+        GameObject& root = scene.root(i);
+        if (root.activeInHierarchy() && !root.pendingDestroy()) LayoutRebuilder::ForceRebuildLayoutImmediate(root);
+    }
+    renderer.BeginFrame(clear);
+    Draw(scene, renderer);
+}
+
+void UiSystem::Draw(Scene& scene, Renderer& renderer) {
+    std::vector<SpriteItem> sprites;
+    for (std::size_t i = 0; i < scene.rootCount(); ++i) CollectSprites(scene.root(i), kCanvas, sprites);
+    std::stable_sort(sprites.begin(), sprites.end(),
+                     [](const SpriteItem& a, const SpriteItem& b) { return a.sprite->sortingOrder < b.sprite->sortingOrder; });
+    for (auto& s : sprites) s.sprite->Draw(renderer, s.frame);
+    for (std::size_t i = 0; i < scene.rootCount(); ++i) DrawTree(scene.root(i), kCanvas, 1.0f, renderer);
+}
+
+GameObject* UiSystem::Raycast(const Scene& scene, Vec2 point) {
+    const Rect all = kCanvas.ToRect();
+    for (std::size_t i = scene.rootCount(); i-- > 0;) {
+        if (GameObject* hit = HitTree(scene.root(i), kCanvas, all, point)) return hit;
+    }
+    return nullptr;
+}
+
+Rect UiSystem::VisibleRect(const GameObject& object) {
+    Rect visible = object.WorldRect();
+    for (const GameObject* o = object.parent(); o != nullptr; o = o->parent()) {
+        if (HasMask(*o)) visible = Intersect(visible, o->WorldRect());
+    }
+    return Intersect(visible, kCanvas.ToRect());
+}
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+// The UI pass over the scene: lays out, draws and hit-tests every active
+// object in hierarchy order (children after their parent, later siblings on
+// top). World sprites (SpriteRenderer) are drawn first, by sorting order,
+// then the widgets over them, as a screen overlay is.
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class GameObject;
+class Renderer;
+class Scene;
+
+struct UiHit {
+    GameObject* object = nullptr;  // the top-most raycast target under the point
+};
+
+class UiSystem {
+public:
+    // Layout groups and fitters, then the draw, into the renderer's canvas.
+    static void Render(Scene& scene, Renderer& renderer, Color clear);
+    // Only the drawing of the scene (the canvas must already be begun).
+    static void Draw(Scene& scene, Renderer& renderer);
+    // Top-most raycast target under `point`, inside every mask around it and
+    // not under a CanvasGroup that lets the pointer through.
+    static GameObject* Raycast(const Scene& scene, Vec2 point);
+    // Where an object is on the canvas and how much of it a mask leaves
+    // visible (an empty rect when nothing is visible).
+    static Rect VisibleRect(const GameObject& object);
+};
+
+}  // namespace engine
