@@ -32,7 +32,7 @@ struct TempFolder {
 }  // namespace
 
 bool ReadPullStateFromSave(const std::string& dataDir, pulls::BannerKind kind, float latestBanner,
-                           pulls::PullState& state, std::string& error) {
+                           pulls::PullState& state, std::string& error, int kdfIterations) {
     const std::string dir = dataDir.empty() ? platform::paths::DataDir() : dataDir;
     if (dir.empty()) {
         error = "the game's data folder is unknown on this system; pass --data-dir";
@@ -57,6 +57,7 @@ bool ReadPullStateFromSave(const std::string& dataDir, pulls::BannerKind kind, f
     platform::storage::StorageSettings settings;
     settings.dataDir = copy.path.string();
     settings.password = platform::storage::StorageSettings::PasswordFromEnvironment();
+    settings.kdfIterations = kdfIterations;
     auto opened = platform::storage::Storage::Open(settings);
     if (!opened.storage) {
         error = opened.error;

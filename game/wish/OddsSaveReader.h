@@ -7,12 +7,16 @@
 #include <string>
 
 #include "game/wish/PullCore.h"
+#include "platform/storage/StorageSettings.h"
 
 namespace game::odds {
 
 // dataDir empty: the game's own data folder. False with `error` when there
 // is no save there or it cannot be opened with the game's password.
+// kdfIterations must be what the save was written with (tests write theirs
+// with fewer rounds; the game always uses the default).
 bool ReadPullStateFromSave(const std::string& dataDir, pulls::BannerKind kind, float latestBanner,
-                           pulls::PullState& state, std::string& error);
+                           pulls::PullState& state, std::string& error,
+                           int kdfIterations = platform::storage::kDefaultKdfIterations);
 
 }  // namespace game::odds

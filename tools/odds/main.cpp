@@ -41,7 +41,8 @@ int main(int argc, char** argv) {
     game::odds::OddsEnv env;
     env.catalogueFolder = FindCatalogue(argv[0]);
     env.plot = odds_tool::WritePlot;
-    env.readSave = game::odds::ReadPullStateFromSave;
+    env.readSave = [](const std::string& dir, game::pulls::BannerKind kind, float latest, game::pulls::PullState& state,
+                      std::string& error) { return game::odds::ReadPullStateFromSave(dir, kind, latest, state, error); };
     env.defaultThreads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     env.progressBar = isatty(STDERR_FILENO) != 0;
     const std::vector<std::string> args(argv + 1, argv + argc);

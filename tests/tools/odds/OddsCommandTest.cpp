@@ -20,6 +20,9 @@
 namespace game::odds {
 namespace {
 
+// Saves written by these tests use few key-derivation rounds, to stay quick.
+constexpr int kTestKdfIterations = 1000;
+
 struct CliRun {
     int code;
     std::string out;
@@ -29,7 +32,9 @@ struct CliRun {
 CliRun Odds(const std::vector<std::string>& args) {
     OddsEnv env;
     env.catalogueFolder = std::string(GLIMMER_SOURCE_DIR) + "/assets/catalogue";
-    env.readSave = ReadPullStateFromSave;
+    env.readSave = [](const std::string& dir, pulls::BannerKind kind, float latest, pulls::PullState& state, std::string& error) {
+        return ReadPullStateFromSave(dir, kind, latest, state, error, kTestKdfIterations);
+    };
     env.progressBar = false;
     env.plot = [](const std::string&, const PlotData& d, std::string&) { return !d.cumulative.empty(); };
     std::ostringstream out, err;
@@ -192,6 +197,7 @@ TEST(OddsFromSave, StartsFromThePlayersCountersAndLeavesTheSaveAlone) {
         platform::storage::StorageSettings settings;
         settings.dataDir = dir.str();
         settings.password = platform::storage::StorageSettings::PasswordFromEnvironment();
+        settings.kdfIterations = kTestKdfIterations;
         auto opened = platform::storage::Storage::Open(settings);
         ASSERT_TRUE(opened.storage) << opened.error;
         auto& prefs = opened.storage->Prefs();
