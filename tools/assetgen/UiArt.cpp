@@ -277,9 +277,10 @@ void Slime(cairo_t* cr, double s, int element, bool hurt) {
 }
 
 void MaskedBrute(cairo_t* cr, double s, bool hurt, bool boss) {
-    double k = boss ? 1.0 : 0.8;
+    double k = boss ? 0.82 : 0.8;
+    const double cy = boss ? s * 0.6 : s * 0.55;
     cairo_save(cr);
-    cairo_translate(cr, s / 2, s * 0.55);
+    cairo_translate(cr, s / 2, cy);
     cairo_scale(cr, s * 0.42 * k, s * 0.42 * k);
     if (hurt) cairo_rotate(cr, -0.12);
     Rgba fur = boss ? Hex(0x4B3A6B) : Hex(0x8A6A4A);
@@ -352,7 +353,7 @@ void MaskedBrute(cairo_t* cr, double s, bool hurt, bool boss) {
     cairo_line_to(cr, 0, -0.6);
     cairo_stroke(cr);
     cairo_restore(cr);
-    Face2(cr, s / 2, s * 0.55 - s * 0.42 * k * 0.4, s * 0.42 * k * 0.4, hurt);
+    Face2(cr, s / 2, cy - s * 0.42 * k * 0.4, s * 0.42 * k * 0.4, hurt);
     if (hurt) HurtFlash(cr, s);
 }
 

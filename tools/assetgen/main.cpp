@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+// Fontconfig (behind cairo's text for the logo and the contact sheet) keeps
+// its caches until exit; that is not ours to free, so leak checks skip it.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace {
 
 int Usage() {
