@@ -22,7 +22,7 @@ add_library(sqlcipher STATIC "${_sqlc}/sqlite3.c")
 target_include_directories(sqlcipher SYSTEM PUBLIC "${_sqlc}")
 target_compile_definitions(sqlcipher
   PUBLIC SQLITE_HAS_CODEC SQLITE_TEMP_STORE=2
-  PRIVATE SQLCIPHER_CRYPTO_OPENSSL HAVE_STDINT_H=1 HAVE_USLEEP=1 _REENTRANT=1 SQLITE_THREADSAFE=1 SQLITE_DEFAULT_FOREIGN_KEYS=1
+  PRIVATE SQLCIPHER_CRYPTO_OPENSSL HAVE_STDINT_H=1 HAVE_USLEEP=1 HAVE_FDATASYNC=1 _REENTRANT=1 SQLITE_THREADSAFE=1 SQLITE_DEFAULT_FOREIGN_KEYS=1
           SQLITE_OMIT_LOAD_EXTENSION SQLITE_DQS=0 SQLITE_EXTRA_INIT=sqlcipher_extra_init
           SQLITE_EXTRA_SHUTDOWN=sqlcipher_extra_shutdown)
 # Third-party code: no project warnings, and no sanitizer instrumentation,

@@ -291,7 +291,7 @@ struct StorageOpener {
 
         for (const auto& f : kFiles) {
             const std::string s = f.schema;
-            if (!storage->Exec(("PRAGMA " + s + ".journal_mode=DELETE").c_str()) ||
+            if (!storage->Exec(("PRAGMA " + s + ".journal_mode=PERSIST").c_str()) ||
                 !storage->Exec(("PRAGMA " + s + ".synchronous=FULL").c_str()) ||
                 !storage->Exec(("SELECT count(*) FROM " + s + ".sqlite_master").c_str())) {
                 result.error = std::string("The save file ") + f.file + " cannot be read: " + sqlite3_errmsg(db);
@@ -368,6 +368,8 @@ void Storage::AfterRollback() {
     if (persistent_) persistent_->ForgetTables();
 }
 
+// A deferred BEGIN: only the files a frame really writes join its commit, so
+// a frame that touches one file commits without a super-journal.
 void Storage::BeginWrite() {
     if (frameOpen_ && sqlite3_get_autocommit(db_)) {
         // The engine rolled the frame back on its own (disk full, I/O error):
@@ -376,7 +378,7 @@ void Storage::BeginWrite() {
         AfterRollback();
     }
     if (frameOpen_) return;
-    frameOpen_ = Exec("BEGIN IMMEDIATE");
+    frameOpen_ = Exec("BEGIN");
 }
 
 bool Storage::CommitFrame() {

@@ -10,6 +10,9 @@
 // commit is atomic across the three files (the engine writes a super-journal
 // when a transaction touches more than one), so a crash leaves every file as
 // it was before the frame or after it. WAL would not be atomic across files.
+// The journals stay on disk between commits (journal_mode=PERSIST): making
+// and deleting them on every frame costs a metadata sync each, most of a
+// commit's time on a journaling file system.
 //
 // A file that cannot be read (wrong password, not a database, truncated or
 // damaged) is never written to: it is renamed aside with a timestamp, a fresh

@@ -1,0 +1,144 @@
+// Storage costs of the game's busiest moments, on real encrypted files in a
+// temp folder:
+//   TenPullSaves      10 character saves, 2 history saves, 40 preference writes, one durable commit
+//   ReadCharacters    ReadAllCharacterInfo over 300 stored characters
+//   OpenAllFiles      opening the three files at start-up, key derivation at full strength included
+//   OpenFilesOnly     the same with the key derivation cut to one round, to show what the files cost
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <random>
+
+#include "engine/core/Log.h"
+#include "game/persistence/DBLocal.h"
+#include "game/persistence/PrefKeys.h"
+#include "platform/storage/PrefStore.h"
+#include "platform/storage/Storage.h"
+
+namespace fs = std::filesystem;
+namespace K = game::PrefKeys;
+
+namespace {
+
+struct Folder {
+    Folder() {
+        std::random_device rd;
+        path = fs::temp_directory_path() / ("glimmer-bench-" + std::to_string(rd()));
+        fs::create_directories(path);
+    }
+    ~Folder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    fs::path path;
+};
+
+platform::storage::StorageSettings Settings(const Folder& f, int rounds) {
+    platform::storage::StorageSettings s;
+    s.dataDir = f.path.string();
+    s.password = platform::storage::kDefaultPassword;
+    s.kdfIterations = rounds;
+    return s;
+}
+
+// Opened storage with DBLocal on it; quiet log.
+struct Game {
+    explicit Game(const Folder& f, int rounds = 1000) {
+        engine::Log::SetSink([](std::string_view) {});
+        platform::storage::OpenShared(Settings(f, rounds));
+        game::DBLocal::Replace(std::make_unique<game::DBLocal>());
+        game::DBLocal::Instance().Init();
+        platform::storage::CommitFrame();
+    }
+    ~Game() {
+        game::DBLocal::Replace(nullptr);
+        platform::storage::SetShared(nullptr);
+    }
+};
+
+game::CharacterDataTree Character(int id) {
+    game::CharacterDataTree ch;
+    ch.CharID = id;
+    ch.Element = game::eElementType::Hydro;
+    ch.Rarity = 4;
+    ch.BodyType = game::eBodyType::AdultF;
+    ch.CopiesOwned = 1;
+    ch.JoinTimestamp = 1766400000000;
+    return ch;
+}
+
+void TenPullSaves(benchmark::State& state) {
+    Folder folder;
+    Game g(folder);
+    auto& db = game::DBLocal::Instance();
+    auto& prefs = platform::storage::Prefs();
+    game::BannerHistory limited{"limited", std::vector<int>{}, std::nullopt};
+    std::vector<game::CharacterDataTree> chars;
+    for (int i = 0; i < 120; ++i) chars.push_back(Character(i));
+    const auto pity5 = K::Pity5(K::kLimited), pity4 = K::Pity4(K::kLimited), total = K::BannerTotalPull(K::kLimited);
+    int n = 0;
+    for (auto _ : state) {
+        K::PlayerFates.Set(prefs, K::PlayerFates.Get(prefs) - 10);
+        for (int i = 0; i < 10; ++i) {
+            auto& ch = chars[static_cast<std::size_t>((n * 10 + i) % 120)];
+            ++ch.CopiesOwned;
+            pity5.Set(prefs, pity5.Get(prefs) + 1);
+            pity4.Set(prefs, pity4.Get(prefs) + 1);
+            total.Set(prefs, total.Get(prefs) + 1);
+            K::PlayerTotalPull.Set(prefs, K::PlayerTotalPull.Get(prefs) + 1);
+            db.SaveCharacterInfo(ch);
+            limited.PulledItems->push_back(ch.CharID);
+        }
+        db.SavePullHistory(limited);
+        db.SavePullHistory(game::BannerHistory{"general", std::nullopt, std::vector<int>{1, 2, 3}});
+        if (!platform::storage::CommitFrame()) state.SkipWithError("commit failed");
+        ++n;
+    }
+}
+BENCHMARK(TenPullSaves)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->Iterations(200);
+
+void ReadCharacters(benchmark::State& state) {
+    Folder folder;
+    Game g(folder);
+    auto& db = game::DBLocal::Instance();
+    for (int i = 0; i < 300; ++i) db.SaveCharacterInfo(Character(i < 150 ? i : 1000 + i));
+    platform::storage::CommitFrame();
+    for (auto _ : state) {
+        auto list = db.ReadAllCharacterInfo();
+        if (!list || list->size() != 300) state.SkipWithError("wrong count");
+        benchmark::DoNotOptimize(list);
+    }
+}
+BENCHMARK(ReadCharacters)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void Open(benchmark::State& state, int rounds) {
+    Folder folder;
+    {
+        Game g(folder);
+        for (int i = 0; i < 300; ++i) game::DBLocal::Instance().SaveCharacterInfo(Character(i));
+        game::DBLocal::Instance().SaveUidToDict("700000001", "nick");
+        K::ResetAll();
+    }
+    // The files were keyed at 1000 rounds; re-key them at the measured
+    // strength by starting over with the same content.
+    fs::remove_all(folder.path);
+    {
+        Game g(folder, rounds);
+        for (int i = 0; i < 300; ++i) game::DBLocal::Instance().SaveCharacterInfo(Character(i));
+        K::ResetAll();
+    }
+    double kdf = 0;
+    for (auto _ : state) {
+        auto opened = platform::storage::Storage::Open(Settings(folder, rounds));
+        if (!opened.storage) state.SkipWithError("open failed");
+        kdf = opened.storage->Timings().keyDerivationMs;
+    }
+    state.counters["kdf_ms"] = kdf;
+}
+void OpenAllFiles(benchmark::State& state) { Open(state, platform::storage::kDefaultKdfIterations); }
+void OpenFilesOnly(benchmark::State& state) { Open(state, 1); }
+BENCHMARK(OpenAllFiles)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->Iterations(3);
+BENCHMARK(OpenFilesOnly)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace

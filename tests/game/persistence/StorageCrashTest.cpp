@@ -1,0 +1,151 @@
+// Kills a child process in the middle of game-shaped bursts of saves, again
+// and again, and checks after every kill that the files open cleanly and
+// every burst is wholly there or wholly absent.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <map>
+#include <random>
+#include <thread>
+
+#include "game/persistence/PrefKeys.h"
+#include "game/persistence/StoredDocuments.h"
+#include "platform/storage/DocumentDb.h"
+#include "platform/storage/PrefStore.h"
+#include "platform/storage/Storage.h"
+#include "tests/platform/storage/TempDir.h"
+
+namespace K = game::PrefKeys;
+using Json = nlohmann::json;
+
+namespace {
+
+constexpr int kKills = 220;
+constexpr int kKillsPerFolder = 40;  // fresh files now and then keep the history documents small
+
+const std::string kChild = std::string(GLIMMER_BINARY_DIR) + "/tools/storagecrash/glimmer_storage_crash_child";
+
+struct Child {
+    pid_t pid = -1;
+    int readyFd = -1;
+};
+
+Child Spawn(const std::string& dir, unsigned seed) {
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    const std::string seedText = std::to_string(seed);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], STDOUT_FILENO);
+        close(fds[0]);
+        close(fds[1]);
+        const char* args[] = {kChild.c_str(), dir.c_str(), "1000", seedText.c_str(), nullptr};
+        execv(kChild.c_str(), const_cast<char* const*>(args));
+        _exit(127);
+    }
+    close(fds[1]);
+    return {pid, fds[0]};
+}
+
+// Frames the files agree on; fails the test on any broken invariant.
+int CheckInvariants(const std::string& dir, int run) {
+    SCOPED_TRACE("after kill " + std::to_string(run));
+    platform::storage::StorageSettings s;
+    s.dataDir = dir;
+    s.password = "Crash1Test2Password3Value45";
+    s.kdfIterations = 1000;
+    auto opened = platform::storage::Storage::Open(s);
+    EXPECT_TRUE(opened.storage) << opened.error;
+    if (!opened.storage) return -1;
+    auto& st = *opened.storage;
+    EXPECT_TRUE(st.Recovered().empty()) << "a crash must never look like a damaged file";
+    auto& prefs = st.Prefs();
+
+    // Every frame stamps all three files.
+    const int frames = prefs.GetInt("crashFrames", 0);
+    auto frameIn = [](platform::storage::DocumentDb& db) {
+        auto doc = db.GetCollection("CrashFrames").FindById("frame");
+        return doc ? doc->value("n", -1) : 0;
+    };
+    EXPECT_EQ(frameIn(st.General()), frames);
+    EXPECT_EQ(frameIn(st.Persistent()), frames);
+
+    // Ten-pulls: counters, history and copies move together.
+    const int pulls = K::PlayerTotalPull.Get(prefs);
+    EXPECT_EQ(pulls % 10, 0);
+    EXPECT_EQ(K::BannerTotalPull(K::kLimited).Get(prefs), pulls);
+    EXPECT_EQ(K::Pity5(K::kLimited).Get(prefs), pulls % 90);
+    EXPECT_EQ(K::Pity4(K::kLimited).Get(prefs), pulls % 10);
+    std::map<int, int> drawn;
+    if (auto h = st.General().GetCollection("MyBannerHistory").FindById("limited")) {
+        for (int id : game::docs::ToHistory(*h).PulledItems.value_or(std::vector<int>{})) ++drawn[id];
+    }
+    std::map<int, int> copies;
+    for (const auto& doc : st.General().GetCollection("MyCharacterInfo").FindAll()) {
+        const auto ch = game::docs::ToCharacter(doc);
+        copies[ch.CharID] = ch.CopiesOwned;
+        EXPECT_NE(ch.JoinTimestamp, 0);
+    }
+    EXPECT_EQ(copies, drawn);
+    if (auto g = st.General().GetCollection("MyBannerHistory").FindById("general")) {
+        for (int id : game::docs::ToHistory(*g).NewItems.value_or(std::vector<int>{})) EXPECT_TRUE(copies.count(id));
+    }
+
+    // Unlocks come with their bonus; claims with theirs.
+    auto unlockedDocs = st.Persistent().GetCollection("UnlockedBanners").FindAll();
+    const int unlocks = static_cast<int>(unlockedDocs.size());
+    for (int i = 0; i < unlocks; ++i) EXPECT_EQ(unlockedDocs[static_cast<std::size_t>(i)]["_id"].get<double>(), 100 + i);
+    const int claims = prefs.GetInt("crashClaims", 0);
+    EXPECT_EQ(K::PlayerFates.Get(prefs), 180 - pulls + 20 * unlocks + 100 * claims);
+    return frames;
+}
+
+TEST(StorageCrashTest, EveryBurstIsWhollyThereOrWhollyAbsentAfterSigkill) {
+    std::mt19937 rng(20261222);
+    std::unique_ptr<glimmer_test::TempDir> dir;
+    int framesInFolder = 0;
+    long long framesTotal = 0;
+    int killedMidRun = 0;
+    for (int run = 0; run < kKills; ++run) {
+        if (run % kKillsPerFolder == 0) {
+            framesTotal += framesInFolder;
+            framesInFolder = 0;
+            dir = std::make_unique<glimmer_test::TempDir>();
+        }
+        const Child child = Spawn(dir->str(), static_cast<unsigned>(rng()));
+        ASSERT_GT(child.pid, 0);
+        // Mostly kill in the middle of the bursts, after zero to two frames
+        // the child reported committed; now and then during the open.
+        int acknowledged = 0;
+        if (rng() % 8 != 0) {
+            char byte = 0;
+            if (read(child.readyFd, &byte, 1) == 1) ++killedMidRun;
+            const int wait = static_cast<int>(rng() % 3);
+            while (acknowledged < wait && read(child.readyFd, &byte, 1) == 1) ++acknowledged;
+            std::this_thread::sleep_for(std::chrono::microseconds(rng() % 20000));
+        } else {
+            std::this_thread::sleep_for(std::chrono::microseconds(rng() % 3000));
+        }
+        kill(child.pid, SIGKILL);
+        int status = 0;
+        waitpid(child.pid, &status, 0);
+        close(child.readyFd);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "the child stopped on its own (exit " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1) << ")";
+        const int frames = CheckInvariants(dir->str(), run);
+        ASSERT_GE(frames, framesInFolder + acknowledged) << "frames reported committed went missing";
+        framesInFolder = frames;
+        if (HasFailure()) return;
+    }
+    framesTotal += framesInFolder;
+    // Not vacuous: the children really got work committed between kills.
+    EXPECT_GT(killedMidRun, kKills / 2);
+    EXPECT_GT(framesTotal, kKills / 2);  // about one frame per kill is waited for
+    std::printf("storage crash test: %d kills, %lld frames committed\n", kKills, framesTotal);
+}
+
+}  // namespace
