@@ -1,10 +1,9 @@
 #include "platform/assets/AssetSystem.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
+#include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -30,6 +29,15 @@ Uploader PixelUploader() {
     return [](DecodedImage&& image) -> TexturePtr { return std::make_shared<PixelTexture>(std::move(image)); };
 }
 
+Uploader RendererUploader(engine::Renderer& renderer) {
+    return [&renderer](DecodedImage&& image) -> TexturePtr {
+        std::string error;
+        TexturePtr texture = renderer.Upload(image, error);
+        if (!texture) engine::Log::Line(error);
+        return texture;
+    };
+}
+
 std::optional<std::string> RelativePathFor(std::string_view address) {
     if (address.empty() || address.front() == '/' || address.find('\\') != std::string_view::npos ||
         address.find('\0') != std::string_view::npos) {
@@ -48,25 +56,12 @@ std::optional<std::string> RelativePathFor(std::string_view address) {
 namespace {
 
 std::optional<DecodedImage> Decode(const std::string& location) {
-    SDL_Surface* loaded = IMG_Load(location.c_str());
-    if (!loaded) return std::nullopt;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) return std::nullopt;
     DecodedImage out;
-    out.width = rgba->w;
-    out.height = rgba->h;
-    out.location = location;
-    out.rgba.resize(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h) * 4u);
-    SDL_LockSurface(rgba);
-    const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
-    const std::size_t row = static_cast<std::size_t>(rgba->w) * 4u;
-    for (int y = 0; y < rgba->h; ++y) {
-        std::memcpy(out.rgba.data() + static_cast<std::size_t>(y) * row,
-                    src + static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->pitch), row);
+    std::string error;
+    if (!engine::DecodeImageFile(location, out, error)) {
+        engine::Log::Line(error);
+        return std::nullopt;
     }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
     return out;
 }
 

@@ -21,16 +21,16 @@
 #include <thread>
 #include <vector>
 
+#include "engine/render/ImageDecode.h"
 #include "engine/render/Sprite.h"
+
+namespace engine {
+class Renderer;
+}
 
 namespace platform::assets {
 
-struct DecodedImage {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgba;  // width * height * 4 bytes, rows top to bottom
-    std::string location;            // the file it came from
-};
+using DecodedImage = engine::DecodedImage;
 
 using TexturePtr = std::shared_ptr<engine::Texture>;
 // Decoded pixels → a texture of the renderer in use; null when it cannot.
@@ -49,6 +49,9 @@ private:
     DecodedImage image_;
 };
 Uploader PixelUploader();
+// Uploads through the game's renderer (main thread); it must outlive the
+// asset system.
+Uploader RendererUploader(engine::Renderer& renderer);
 
 // A safe relative path under the root for an address: no absolute paths, no
 // ".." or empty segments, no backslashes. nullopt when the address is unsafe.

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "game/persistence/PrefKeys.h"
+#include "platform/localization/Localization.h"
 #include "game/persistence/StoredDocuments.h"
 #include "tests/game/persistence/PersistenceFixture.h"
 
@@ -320,6 +321,16 @@ TEST_F(DBLocalTest, AnUnreadableSaveLeavesOneNoticeForThePlayer) {
     EXPECT_EQ(Db().PendingStorageNotice(), std::optional<std::string>("StorageRecovered"));
     Db().StorageNoticeShown();
     EXPECT_FALSE(Db().PendingStorageNotice().has_value());
+
+    // The notice is one sentence in every language of the game's table.
+    platform::Localization table;
+    ASSERT_TRUE(table.LoadFile(std::string(GLIMMER_SOURCE_DIR) + "/assets/Text/localization.csv")) << table.error();
+    for (const auto& language : table.Languages()) {
+        const auto text = table.Find(DBLocal::kStorageRecoveredKey, language);
+        ASSERT_TRUE(text.has_value()) << language;
+        EXPECT_FALSE(text->empty()) << language;
+        EXPECT_EQ(text->find('\n'), std::string::npos) << language;
+    }
 }
 
 }  // namespace
