@@ -1,4 +1,6 @@
 #include "tools/assetgen/ContactSheet.h"
+#include "tools/assetgen/Art.h"
+#include "tools/assetgen/Catalogue.h"
 #include "tools/assetgen/Paint.h"
 
 #include <algorithm>
@@ -90,6 +92,73 @@ std::vector<std::string> WriteContactSheets(const std::string& root, const std::
         c.WritePng(out);
         pages.push_back(out);
         progress << "[assetgen] contact sheet " << out << std::endl;
+    }
+    return pages;
+}
+
+std::vector<std::string> WriteDollSheets(const std::string& root, const std::vector<Record>& records,
+                                         const std::string& outDir, std::ostream& progress) {
+    static const char* const kOrder[] = {
+        "hairBack", "hairAccessoryBack", "clothing_shirtBack", "BODY", "clothing_pantsR", "clothing_pantsL",
+        "clothing_butt", "clothing_shirtFront", "clothing_armR", "clothing_armL", "headbase", "eyes", "eyespupils",
+        "mouth", "hairFront", "hairAccessoryFront"};
+    std::vector<const Record*> dolls;
+    for (const Record& r : records)
+        if (r.bodyType != 0 && !r.IsWeapon() && !r.name.empty()) dolls.push_back(&r);
+    fs::create_directories(outDir);
+    constexpr int kPerRow = 10, kRowsPerPage = 4, kW = 192, kH = 288 + 40;
+    std::vector<std::string> pages;
+    const int perPage = kPerRow * kRowsPerPage;
+    const int pageCount = static_cast<int>((dolls.size() + perPage - 1) / perPage);
+    for (int page = 0; page < pageCount; ++page) {
+        Canvas c(kPerRow * kW + 20, kRowsPerPage * kH + 70);
+        cairo_t* cr = c.cr();
+        LinearFill(cr, 0, 0, 0, c.height(), Hex(0x2E3552), Hex(0x1C2036));
+        cairo_paint(cr);
+        cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+        cairo_set_source_rgb(cr, 1, 0.93, 0.75);
+        Label(cr, 14, 36, "Glimmerfold dolls - page " + std::to_string(page + 1) + " of " + std::to_string(pageCount), 22);
+        for (int k = 0; k < perPage; ++k) {
+            const std::size_t idx = static_cast<std::size_t>(page * perPage + k);
+            if (idx >= dolls.size()) break;
+            const Record& r = *dolls[idx];
+            const double x = 10 + (k % kPerRow) * kW, y = 56 + (k / kPerRow) * kH;
+            cairo_save(cr);
+            cairo_translate(cr, x, y);
+            cairo_scale(cr, static_cast<double>(kW) / kDollW, static_cast<double>(kW) / kDollW);
+            for (const char* layer : kOrder) {
+                std::string part = layer;
+                fs::path file = fs::path(root) / ("Assets/Art/Doll/" + r.name + "/" + std::to_string(r.id) + "_" + part + ".png");
+                if (part == "BODY") file = fs::path(root) / ("Assets/Art/Doll/0Default/" + BodyLayerName(r.bodyType) + ".png");
+                cairo_surface_t* img = cairo_image_surface_create_from_png(file.c_str());
+                if (cairo_surface_status(img) == CAIRO_STATUS_SUCCESS) {
+                    // Tint the way the rig does: multiply the layer by the colour.
+                    const bool hair = part == "hairBack" || part == "hairFront";
+                    const bool skin = part == "headbase" || part == "BODY";
+                    cairo_push_group(cr);
+                    cairo_set_source_surface(cr, img, 0, 0);
+                    cairo_paint(cr);
+                    if (hair || skin) {
+                        Rgba tint = hair ? r.hair : r.skin;
+                        cairo_set_operator(cr, CAIRO_OPERATOR_MULTIPLY);
+                        cairo_set_source_rgb(cr, tint.r, tint.g, tint.b);
+                        cairo_mask_surface(cr, img, 0, 0);
+                    }
+                    cairo_pop_group_to_source(cr);
+                    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+                    cairo_paint(cr);
+                }
+                cairo_surface_destroy(img);
+            }
+            cairo_restore(cr);
+            cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+            cairo_set_source_rgb(cr, 1, 1, 1);
+            Label(cr, x + 8, y + kH - 14, r.name + " (" + std::to_string(r.id) + ")", 12);
+        }
+        std::string out = (fs::path(outDir) / ("dolls_" + std::string(page < 9 ? "0" : "") + std::to_string(page + 1) + ".png")).string();
+        c.WritePng(out);
+        pages.push_back(out);
+        progress << "[assetgen] doll sheet " << out << std::endl;
     }
     return pages;
 }

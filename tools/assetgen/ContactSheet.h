@@ -10,4 +10,11 @@ namespace assetgen {
 // pages written.
 std::vector<std::string> WriteContactSheets(const std::string& root, const std::string& outDir, std::ostream& progress);
 
+struct Record;
+// Pages of assembled dolls (dolls_01.png, ...): every character's part
+// pictures stacked in rig order, hair and skin tinted with its colours, the
+// way the game shows them.
+std::vector<std::string> WriteDollSheets(const std::string& root, const std::vector<Record>& records,
+                                         const std::string& outDir, std::ostream& progress);
+
 }  // namespace assetgen

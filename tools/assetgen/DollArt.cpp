@@ -388,21 +388,46 @@ void Hips(cairo_t* cr, const Body& b, const Outfit& o) {
     }
 }
 
-void AccessoryBack(cairo_t* cr, const Body& b, const Look& k) {
-    // A ribbon bow behind the head in the element's light colour.
+void AccessoryBack(cairo_t* cr, const Body& b, const Look& k, int variant) {
+    // Behind the head: a ribbon bow, a floating halo or a pair of plumes.
     cairo_save(cr);
     HeadSpace(cr, b);
-    Rgba c = ElementPalette(k.element).base;
-    for (int side = -1; side <= 1; side += 2) {
-        cairo_move_to(cr, side * 0.1, -0.95);
-        cairo_curve_to(cr, side * 0.6, -1.5, side * 0.95, -1.2, side * 0.75, -0.85);
-        cairo_curve_to(cr, side * 0.55, -0.7, side * 0.3, -0.8, side * 0.1, -0.95);
-        cairo_close_path(cr);
-        LinearFill(cr, 0, -1.4, 0, -0.7, Lighten(c, 0.3), Darken(c, 0.2));
-        cairo_fill_preserve(cr);
-        cairo_set_line_width(cr, 0.025);
-        SetColor(cr, Darken(c, 0.5));
+    const Palette& p = ElementPalette(k.element);
+    Rgba c = p.base;
+    if (variant == 0) {
+        for (int side = -1; side <= 1; side += 2) {
+            cairo_move_to(cr, side * 0.1, -0.95);
+            cairo_curve_to(cr, side * 0.6, -1.5, side * 0.95, -1.2, side * 0.75, -0.85);
+            cairo_curve_to(cr, side * 0.55, -0.7, side * 0.3, -0.8, side * 0.1, -0.95);
+            cairo_close_path(cr);
+            LinearFill(cr, 0, -1.4, 0, -0.7, Lighten(c, 0.3), Darken(c, 0.2));
+            cairo_fill_preserve(cr);
+            cairo_set_line_width(cr, 0.025);
+            SetColor(cr, Darken(c, 0.5));
+            cairo_stroke(cr);
+        }
+    } else if (variant == 1) {
+        Glow(cr, 0, -1.15, 0.7, WithAlpha(p.light, 0.35));
+        cairo_save(cr);
+        cairo_translate(cr, 0, -1.12);
+        cairo_scale(cr, 1, 0.28);
+        cairo_arc(cr, 0, 0, 0.62, 0, 2 * kPi);
+        cairo_restore(cr);
+        cairo_set_line_width(cr, 0.07);
+        SetColor(cr, WithAlpha(Lighten(k.trim, 0.3), 0.95));
         cairo_stroke(cr);
+    } else {
+        for (int side = -1; side <= 1; side += 2) {
+            cairo_move_to(cr, side * 0.55, -0.7);
+            cairo_curve_to(cr, side * 0.9, -1.0, side * 1.2, -1.4, side * 1.25, -1.65);
+            cairo_curve_to(cr, side * 0.95, -1.45, side * 0.7, -1.1, side * 0.55, -0.7);
+            cairo_close_path(cr);
+            LinearFill(cr, 0, -1.65, 0, -0.7, Lighten(p.light, 0.4), c);
+            cairo_fill_preserve(cr);
+            cairo_set_line_width(cr, 0.02);
+            SetColor(cr, Darken(c, 0.4));
+            cairo_stroke(cr);
+        }
     }
     cairo_restore(cr);
 }
@@ -435,7 +460,7 @@ void Draw(cairo_t* cr, const Record& r, const std::string& part) {
         Accessory(cr, k);
         cairo_restore(cr);
     } else if (part == "hairAccessoryBack") {
-        AccessoryBack(cr, b, k);
+        AccessoryBack(cr, b, k, static_cast<int>(SeedOf(r, "accessory-back") % 3));
     } else if (part == "headbase") {
         HeadBase(cr, b, b.soft);
     } else if (part == "eyes") {

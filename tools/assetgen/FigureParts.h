@@ -17,6 +17,8 @@ struct Look {
     bool soft = false;   // rounder face and larger eyes
     int element = 0;
     int rarity = 4;
+    double tilt = 0;     // head tilt in radians, for the portrait and splash poses
+    int sash = 0;        // 0 none, 1 sash, 2 cape clasp
 };
 
 Look MakeLook(const Record& r);

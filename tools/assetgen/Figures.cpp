@@ -30,6 +30,8 @@ Look MakeLook(const Record& r) {
     int styles = k.soft ? 5 : 3;
     k.hairStyle = rng.Int(0, styles);
     k.accessory = rng.Int(0, 4);
+    k.tilt = rng.Range(-0.08, 0.08);
+    k.sash = rng.Int(0, 3);
     return k;
 }
 
@@ -283,6 +285,62 @@ void Torso(cairo_t* cr, const Look& k) {
         SetColor(cr, WithAlpha(k.trim, 0.85));
         cairo_stroke(cr);
     }
+    // Arms at the sides, a belt, and a sash or a cape clasp for variety.
+    cairo_save(cr);
+    cairo_move_to(cr, -0.3, 1.15);
+    cairo_curve_to(cr, -0.8, 1.25, -sw, 1.35, -sw - 0.15, 2.0);
+    cairo_curve_to(cr, -sw - 0.25, 2.8, -sw + 0.1, 3.6, -sw + 0.2, 5.0);
+    cairo_line_to(cr, sw - 0.2, 5.0);
+    cairo_curve_to(cr, sw - 0.1, 3.6, sw + 0.25, 2.8, sw + 0.15, 2.0);
+    cairo_curve_to(cr, sw, 1.35, 0.8, 1.25, 0.3, 1.15);
+    cairo_close_path(cr);
+    cairo_clip(cr);
+    for (int side = -1; side <= 1; side += 2) {
+        cairo_move_to(cr, side * (sw - 0.35), 1.75);
+        cairo_curve_to(cr, side * (sw - 0.45), 2.6, side * (sw - 0.5), 3.4, side * (sw - 0.45), 5.0);
+        cairo_line_to(cr, side * (sw + 0.6), 5.0);
+        cairo_line_to(cr, side * (sw + 0.6), 1.6);
+        cairo_close_path(cr);
+        SetColor(cr, Rgba{0, 0, 0, 0.16});
+        cairo_fill(cr);
+        cairo_move_to(cr, side * (sw - 0.35), 1.75);
+        cairo_curve_to(cr, side * (sw - 0.45), 2.6, side * (sw - 0.5), 3.4, side * (sw - 0.45), 5.0);
+        cairo_set_line_width(cr, 0.035);
+        SetColor(cr, WithAlpha(Darken(k.outfit, 0.6), 0.8));
+        cairo_stroke(cr);
+    }
+    cairo_rectangle(cr, -sw, 3.55, 2 * sw, 0.22);
+    LinearFill(cr, 0, 3.55, 0, 3.77, Lighten(k.trim, 0.2), Darken(k.trim, 0.35));
+    cairo_fill(cr);
+    if (k.sash == 1) {
+        cairo_move_to(cr, -0.95, 1.35);
+        cairo_line_to(cr, -0.65, 1.25);
+        cairo_line_to(cr, 1.3, 3.55);
+        cairo_line_to(cr, 0.95, 3.55);
+        cairo_close_path(cr);
+        LinearFill(cr, -0.9, 1.3, 1.2, 3.5, Lighten(k.outfit2, 0.1), Darken(k.outfit2, 0.2));
+        cairo_fill_preserve(cr);
+        cairo_set_line_width(cr, 0.03);
+        SetColor(cr, k.trim);
+        cairo_stroke(cr);
+    } else if (k.sash == 2) {
+        for (int side = -1; side <= 1; side += 2) {
+            cairo_arc(cr, side * 0.75, 1.45, 0.13, 0, 2 * kPi);
+            LinearFill(cr, 0, 1.32, 0, 1.58, Lighten(k.trim, 0.4), Darken(k.trim, 0.3));
+            cairo_fill(cr);
+        }
+        cairo_move_to(cr, -0.75, 1.45);
+        cairo_curve_to(cr, -0.3, 1.7, 0.3, 1.7, 0.75, 1.45);
+        cairo_set_line_width(cr, 0.035);
+        SetColor(cr, k.trim);
+        cairo_stroke(cr);
+    }
+    for (int i = 0; i < 3; ++i) {
+        cairo_arc(cr, 0, 2.4 + i * 0.35, 0.045, 0, 2 * kPi);
+        SetColor(cr, k.trim);
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
     // Element gem brooch.
     Glow(cr, 0, 1.95, 0.45, WithAlpha(p.accent, 0.55));
     cairo_move_to(cr, 0, 1.78);
@@ -444,8 +502,19 @@ namespace {
 using namespace fig;
 
 void DrawBust(cairo_t* cr, const Look& k, std::uint64_t seed, bool rim) {
+    // The head (with its hair) tilts about the neck.
+    auto tiltHead = [&] {
+        cairo_translate(cr, 0, 1.0);
+        cairo_rotate(cr, k.tilt);
+        cairo_translate(cr, 0, -1.0);
+    };
+    cairo_save(cr);
+    tiltHead();
     BackHair(cr, k);
+    cairo_restore(cr);
     Torso(cr, k);
+    cairo_save(cr);
+    tiltHead();
     HeadPath(cr, k.soft);
     RadialFill(cr, -0.3, -0.35, 1.6, Lighten(k.skin, 0.15), Darken(k.skin, 0.12));
     cairo_fill_preserve(cr);
@@ -465,6 +534,7 @@ void DrawBust(cairo_t* cr, const Look& k, std::uint64_t seed, bool rim) {
         cairo_stroke(cr);
         cairo_restore(cr);
     }
+    cairo_restore(cr);
 }
 
 void Backdrop(cairo_t* cr, double w, double h, int element, int rarity, std::uint64_t seed) {

@@ -1,7 +1,7 @@
 // glimmerfold-assetgen: makes the game's pictures and sounds.
 //
 //   glimmerfold-assetgen --out DIR --catalogue DIR [--jobs N] [--no-voice] [--only PREFIX]...
-//   glimmerfold-assetgen --out DIR --contact-sheet PAGES_DIR
+//   glimmerfold-assetgen --out DIR --contact-sheet PAGES_DIR [--catalogue DIR]
 //   glimmerfold-assetgen --catalogue DIR --list
 #include "tools/assetgen/ContactSheet.h"
 #include "tools/assetgen/Generator.h"
@@ -21,7 +21,7 @@ namespace {
 
 int Usage() {
     std::cerr << "usage: glimmerfold-assetgen --out DIR --catalogue DIR [--jobs N] [--no-voice] [--only PREFIX]...\n"
-                 "       glimmerfold-assetgen --out DIR --contact-sheet PAGES_DIR\n"
+                 "       glimmerfold-assetgen --out DIR --contact-sheet PAGES_DIR [--catalogue DIR]\n"
                  "       glimmerfold-assetgen --catalogue DIR --list\n";
     return 2;
 }
@@ -76,6 +76,8 @@ int main(int argc, char** argv) {
         if (!sheets.empty()) {
             if (out.empty()) return Usage();
             assetgen::WriteContactSheets(out, sheets, std::cout);
+            // With the catalogue at hand, the dolls are also shown assembled.
+            if (!catalogue.empty()) assetgen::WriteDollSheets(out, assetgen::LoadCatalogue(catalogue), sheets, std::cout);
             return 0;
         }
         if (catalogue.empty() || (out.empty() && !list)) return Usage();
