@@ -211,6 +211,35 @@ TEST_F(PullEngineTest, WeaponCoursePointsAreStoredAndShownAsTheyChange) {
     EXPECT_FALSE(Prefs().HasKey("limitedtotal5stars"));
 }
 
+TEST_F(PullEngineTest, GuaranteesAreSharedAcrossBannerTypesThroughTheStore) {
+    keys::Pity4("standard").Set(Prefs(), 9);
+    keys::Pity5("standard").Set(Prefs(), 89);
+    engine.SetBannerType("standard");
+    // Pull 1: a standard 5-star weapon (coin, then s >= 0.5); pull 2: a
+    // 4-star at pity 11 of the same wish, always off-banner here.
+    Units({0.5f, 0.1f, 0.7f, 0.9f, 0.1f, 0.1f});
+    Indices(2);
+    ASSERT_TRUE(engine.OnWish(2));
+    EXPECT_EQ(animChars[0], wep5);
+    EXPECT_EQ(animChars[1], char4);
+    EXPECT_EQ(keys::StandardPullsSince5StarChar.Get(Prefs()), 1);
+    EXPECT_EQ(keys::StandardPullsSince5StarWep.Get(Prefs()), 0);
+    EXPECT_EQ(keys::Last4Star.Get(Prefs()), "offbanner");
+    EXPECT_EQ(keys::Pity4("limited").Get(Prefs()), 0);  // other types keep their own counters
+
+    keys::Pity4("limited").Set(Prefs(), 9);
+    engine.SetBannerType("limited");
+    Units({0.5f, 0.9f});  // d = 0.9 would be off-banner, but the last 4-star was
+    Indices(1);
+    ASSERT_TRUE(engine.OnWish(1));
+    EXPECT_EQ(animChars[0], feat4);
+    EXPECT_EQ(keys::Last4Star.Get(Prefs()), "onbanner");
+    EXPECT_EQ(keys::Pity4("standard").Get(Prefs()), 0);
+    EXPECT_EQ(keys::BannerTotalPull("standard").Get(Prefs()), 2);
+    EXPECT_EQ(keys::BannerTotalPull("limited").Get(Prefs()), 1);
+    EXPECT_EQ(keys::PlayerTotalPull.Get(Prefs()), 3);
+}
+
 TEST_F(PullEngineTest, RefusesWithoutAPoolAndChangesNothing) {
     engine.SetBannerType("weapon");
     engine.Pools.rateupWep5.pop_back();  // the weapon banner needs exactly two
