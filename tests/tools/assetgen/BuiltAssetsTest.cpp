@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -102,7 +103,16 @@ TEST(BuiltAssetsTest, EveryInterfaceAddressOfTheThemeIsAFile) {
     EXPECT_EQ(theme["wepStatIcos"].size(), 5u);
     EXPECT_EQ(theme["EnemyNormalSprs"].size(), 4u);
     EXPECT_EQ(theme["EnemyHurtSprs"].size(), 4u);
-    EXPECT_GE(theme["ElementColors"].size(), 8u);
+    ASSERT_GE(theme["ElementColors"].size(), 8u);
+    // Banner colours and element art must agree: entry Element - 1 is the
+    // element's palette colour.
+    for (int e = 1; e <= 8; ++e) {
+        const assetgen::Rgba c = assetgen::ElementPalette(e).base;
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "#%02X%02X%02X", static_cast<int>(std::lround(c.r * 255)),
+                      static_cast<int>(std::lround(c.g * 255)), static_cast<int>(std::lround(c.b * 255)));
+        EXPECT_EQ(theme["ElementColors"][static_cast<std::size_t>(e - 1)].get<std::string>(), hex) << "element " << e;
+    }
     EXPECT_GT(found, 40);
 }
 

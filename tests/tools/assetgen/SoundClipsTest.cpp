@@ -1,5 +1,7 @@
 // The generated clips: the stated length, not silent, clean ends, seamless
 // music loops, and they play through SDL's mixer on the disk audio driver.
+#include "tools/assetgen/Catalogue.h"
+#include "tools/assetgen/Generator.h"
 #include "tools/assetgen/Sound.h"
 
 #include <SDL.h>
@@ -104,6 +106,33 @@ TEST(SoundClipsTest, MusicLoopsRunOnFromTheirLastSampleIntoTheirFirst) {
         EXPECT_GT(Rms(std::vector<std::int16_t>(w.samples.begin(), w.samples.begin() + 4410)), 0.005)
             << "the loop starts mid-music, not from silence";
     }
+}
+
+TEST(SoundClipsTest, VoiceLinesAreShortAudibleSpeech) {
+    if (!assetgen::HaveEspeak()) GTEST_SKIP() << "espeak-ng is not installed, so the build made no voice lines";
+    const auto records = assetgen::LoadCatalogue(std::string(GLIMMER_SOURCE_DIR) + "/assets/catalogue");
+    int characters = 0, voiced = 0;
+    for (const auto& r : records) {
+        if (r.IsWeapon()) continue;
+        ++characters;
+        bool both = true;
+        for (const char* tail : {"_ENG.wav", "_CN.wav"}) {
+            const fs::path p = fs::path(GLIMMER_BUILD_ASSET_DIR) / ("Assets/Audio/Voice/" + std::to_string(r.id) + tail);
+            if (!fs::exists(p)) {
+                both = false;
+                continue;
+            }
+            Wav w = ReadWav(p);
+            ASSERT_EQ(w.format, 1) << p;
+            ASSERT_GT(w.rate, 8000) << p;
+            const double seconds = static_cast<double>(w.samples.size()) / w.rate;
+            EXPECT_GT(seconds, 0.8) << p;
+            EXPECT_LT(seconds, 8.0) << p;
+            EXPECT_GT(Rms(w.samples), 0.01) << p;
+        }
+        voiced += both;
+    }
+    EXPECT_GE(voiced * 3, characters) << "at least a third of the characters speak in both languages";
 }
 
 TEST(SoundClipsTest, ClipsPlayThroughTheMixerOnTheDiskDriver) {
