@@ -42,6 +42,11 @@ RoutineHandle Component::StartRoutine(Routine routine) {
         Log::Line("routine not started: ", owner_ ? owner_->Path() : std::string("(detached)"), " is inactive");
         return {};
     }
+    // From the hooks of its own destruction it would outlive its component.
+    if (dying_ || owner_->dying_) {
+        Log::Line("routine not started: ", owner_->Path(), " is being destroyed");
+        return {};
+    }
     return scene().routines().Start(this, std::move(routine));
 }
 

@@ -124,6 +124,7 @@ public:
 
 private:
     friend class Scene;
+    friend class Component;
     template <typename T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;

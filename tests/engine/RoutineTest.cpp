@@ -287,4 +287,22 @@ TEST_F(RoutineTest, InactiveObjectsCannotStartRoutines) {
     EXPECT_EQ(scene.routines().RunningCount(), 0u);
 }
 
+TEST_F(RoutineTest, DestroyHooksCannotStartRoutines) {
+    enginetest::LogCapture log;
+    struct LastWords : Component {
+        bool* gone;
+        int* steps;
+        LastWords(bool* g, int* s) : gone(g), steps(s) {}
+        void OnDisable() override { StartRoutine(Forever(gone, steps)); }
+        void OnDestroy() override { StartRoutine(Forever(gone, steps)); }
+    };
+    GameObject& doomed = scene.CreateObject("Doomed");
+    doomed.AddComponent<LastWords>(&otherGone, &otherSteps);
+    doomed.Destroy();
+    Frames(3);  // a routine left behind would run on a freed component (ASan)
+    EXPECT_EQ(otherSteps, 0);
+    EXPECT_EQ(scene.routines().RunningCount(), 0u);
+    EXPECT_TRUE(log.Has("Doomed is being destroyed"));
+}
+
 }  // namespace
