@@ -9,7 +9,9 @@ namespace engine {
 
 GameObject::GameObject(Scene& scene, std::string name, GameObject* parent)
     : scene_(&scene), name_(std::move(name)), parent_(parent),
-      activeInHierarchy_(parent ? parent->activeInHierarchy_ : true) {}
+      activeInHierarchy_(parent ? parent->activeInHierarchy_ : true),
+      // Made by a destroy hook under a dying parent: it goes with it, quietly.
+      dying_(parent && parent->dying_) {}
 
 GameObject::~GameObject() = default;
 
@@ -134,6 +136,7 @@ GameObject* GameObject::FindInChildren(std::string_view name, bool includeInacti
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.owner_ = this;
+    c.dying_ = dying_;
     components_.push_back(std::move(component));
     c.RefreshLive();
 }
