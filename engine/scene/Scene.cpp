@@ -95,7 +95,8 @@ void Scene::DontDestroyOnLoad(GameObject& object) {
 }
 
 void Scene::Reload() {
-    if (inFrame_) {
+    // Asked for by the builder or a destroy hook of a reload: once more, later.
+    if (inFrame_ || reloading_) {
         reloadPending_ = true;
         return;
     }
@@ -271,6 +272,7 @@ void Scene::RunDeferredDestroys() {
 
 void Scene::DoReload() {
     reloadPending_ = false;
+    reloading_ = true;
     std::vector<GameObject*> doomed;
     for (const auto& r : roots_)
         if (!r->surviveReload_) doomed.push_back(r.get());
@@ -290,6 +292,7 @@ void Scene::DoReload() {
         destroyQueue_.clear();
     }
     if (builder_) builder_(*this);
+    reloading_ = false;
 }
 
 }  // namespace engine

@@ -114,6 +114,7 @@ private:
     std::vector<Handle<Component>> componentDestroyQueue_;
     Builder builder_;
     bool reloadPending_ = false;
+    bool reloading_ = false;
     bool inFrame_ = false;
     bool tearingDown_ = false;
 };
