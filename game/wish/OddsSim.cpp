@@ -18,27 +18,32 @@ using pulls::Pool;
 
 namespace {
 
-std::uint64_t SeedFor(std::uint64_t seed, int thread) {
-    std::uint64_t z = seed + 0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(thread + 1);
+std::uint64_t SeedFor(std::uint64_t seed, std::int64_t chunk) {
+    std::uint64_t z = seed + 0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(chunk + 1);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
 }
 
-// Splits [0, total) into `threads` fixed shares, runs work(thread, begin, end,
-// done) on each, and reports progress from the calling thread meanwhile.
+// Splits [0, total) into chunks of `chunk` items, each played by a fresh
+// player with its own generator seeded from (seed, chunk index). Threads take
+// chunks in turn; as a chunk's outcome depends only on its index, the result
+// is the same whatever the thread count. work(chunkIndex, begin, end, done)
+// must add to `done` as it goes; progress is reported from the calling thread.
 template <class Work>
-void RunShared(int threads, std::int64_t total, const Progress& progress, Work work) {
-    threads = std::max(1, threads);
+void RunChunks(int threads, std::int64_t total, std::int64_t chunk, const Progress& progress, Work work) {
+    const std::int64_t chunks = (total + chunk - 1) / chunk;
+    threads = static_cast<int>(std::clamp<std::int64_t>(threads, 1, std::max<std::int64_t>(1, chunks)));
     std::atomic<std::int64_t> done{0};
+    std::atomic<std::int64_t> nextChunk{0};
     std::atomic<int> running{threads};
     std::vector<std::thread> pool;
     pool.reserve(static_cast<std::size_t>(threads));
     for (int t = 0; t < threads; ++t) {
-        const std::int64_t begin = total * t / threads;
-        const std::int64_t end = total * (t + 1) / threads;
-        pool.emplace_back([&, t, begin, end] {
-            work(t, begin, end, done);
+        pool.emplace_back([&] {
+            for (std::int64_t c = nextChunk.fetch_add(1); c < chunks; c = nextChunk.fetch_add(1)) {
+                work(c, c * chunk, std::min(total, (c + 1) * chunk), done);
+            }
             running.fetch_sub(1);
         });
     }
@@ -49,6 +54,9 @@ void RunShared(int threads, std::int64_t total, const Progress& progress, Work w
     for (auto& th : pool) th.join();
     if (progress) progress(1.0);
 }
+
+constexpr std::int64_t kWishesPerChunk = 1 << 16;
+constexpr std::int64_t kTrialsPerChunk = 1 << 12;
 
 constexpr std::int64_t kProgressStep = 4096;
 
@@ -114,12 +122,11 @@ void SimulateResult::Add(const SimulateResult& o) {
 
 SimulateResult Simulate(const SimBanner& banner, const pulls::PullState& start, std::int64_t wishes, int wishSize,
                         std::uint64_t seed, int threads, const Progress& progress) {
-    threads = std::max(1, threads);
-    std::vector<SimulateResult> parts(static_cast<std::size_t>(threads));
-    RunShared(threads, wishes, progress, [&](int t, std::int64_t begin, std::int64_t end, std::atomic<std::int64_t>& done) {
+    std::vector<SimulateResult> parts(static_cast<std::size_t>((wishes + kWishesPerChunk - 1) / kWishesPerChunk));
+    RunChunks(threads, wishes, kWishesPerChunk, progress, [&](std::int64_t c, std::int64_t begin, std::int64_t end, std::atomic<std::int64_t>& done) {
         SimulateResult r;
         pulls::PullState s = start;
-        engine::FastRng rng(SeedFor(seed, t));
+        engine::FastRng rng(SeedFor(seed, c));
         std::int64_t sinceReport = 0;
         for (std::int64_t w = begin; w < end; ++w) {
             pulls::WishChances chances;
@@ -148,7 +155,7 @@ SimulateResult Simulate(const SimBanner& banner, const pulls::PullState& start, 
         }
         done.fetch_add(sinceReport);
         r.pulls = (end - begin) * wishSize;
-        parts[static_cast<std::size_t>(t)] = r;
+        parts[static_cast<std::size_t>(c)] = r;
     });
     SimulateResult total;
     for (const auto& p : parts) total.Add(p);
@@ -236,11 +243,10 @@ std::int32_t FatesFor(const SimBanner& b, const pulls::PullState& start, Target 
 // Runs the trials and returns, per thread, the fates each trial took.
 std::vector<std::int32_t> RunTrials(const SimBanner& banner, const pulls::PullState& start, Target target, int copies,
                                     int cap, std::int64_t trials, std::uint64_t seed, int threads, const Progress& progress) {
-    threads = std::max(1, threads);
-    std::vector<std::vector<std::int32_t>> parts(static_cast<std::size_t>(threads));
-    RunShared(threads, trials, progress, [&](int t, std::int64_t begin, std::int64_t end, std::atomic<std::int64_t>& done) {
-        engine::FastRng rng(SeedFor(seed, t));
-        auto& out = parts[static_cast<std::size_t>(t)];
+    std::vector<std::vector<std::int32_t>> parts(static_cast<std::size_t>((trials + kTrialsPerChunk - 1) / kTrialsPerChunk));
+    RunChunks(threads, trials, kTrialsPerChunk, progress, [&](std::int64_t c, std::int64_t begin, std::int64_t end, std::atomic<std::int64_t>& done) {
+        engine::FastRng rng(SeedFor(seed, c));
+        auto& out = parts[static_cast<std::size_t>(c)];
         out.reserve(static_cast<std::size_t>(end - begin));
         std::int64_t sinceReport = 0;
         for (std::int64_t i = begin; i < end; ++i) {

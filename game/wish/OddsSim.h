@@ -1,8 +1,9 @@
 #pragma once
 // The odds simulator's engine: many seeded players running the same pull
-// rules (PullCore) over the real pools of one banner. Work is split into a
-// fixed share per thread, each with its own generator seeded from (seed,
-// thread), so a run is reproducible for a given seed and thread count.
+// rules (PullCore) over the real pools of one banner. Work is split into
+// fixed chunks (65536 wishes or 4096 trials), each a fresh player with its
+// own generator seeded from (seed, chunk), so a run is reproducible for a
+// seed whatever the thread count or the machine.
 //
 // Sections: banner set-up · simulate · chance and quantiles · intervals.
 

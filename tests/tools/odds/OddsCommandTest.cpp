@@ -77,14 +77,22 @@ TEST(OddsSimulate, JsonHasExactlyTheKeysAndTheRatesOfTheRules) {
     ExpectRate("at hard pity", hist["90"].get<double>(), total, exact.fiveAtPity[90]);
 }
 
-TEST(OddsSimulate, SameSeedAndThreadsGiveTheSameResult) {
-    const std::vector<std::string> a = {"simulate", "--banner", "weapon", "--course", "1", "--wishes", "20000", "--size", "1", "--seed", "9", "--threads", "4", "--json"};
+TEST(OddsSimulate, SameSeedGivesTheSameResultWhateverTheThreads) {
+    // Several chunks of work, so the threads really share it.
+    const std::vector<std::string> a = {"simulate", "--banner", "weapon", "--course", "1", "--wishes", "200000", "--size", "1", "--seed", "9", "--threads", "4", "--json"};
     const CliRun first = Odds(a), second = Odds(a);
     ASSERT_EQ(first.code, 0) << first.err;
     EXPECT_EQ(first.out, second.out);
-    auto other = a;
-    other[10] = "10";
-    EXPECT_NE(Odds(other).out, first.out);
+    auto oneThread = a;
+    oneThread[12] = "1";
+    EXPECT_EQ(Odds(oneThread).out, first.out);
+    auto otherSeed = a;
+    otherSeed[10] = "10";
+    EXPECT_NE(Odds(otherSeed).out, first.out);
+    const std::vector<std::string> c = {"chance", "--banner", "limited", "--target", "any5", "--copies", "1", "--budget", "50", "--trials", "20000", "--json"};
+    auto c3 = c;
+    c3.insert(c3.end(), {"--threads", "3"});
+    EXPECT_EQ(Odds(c).out, Odds(c3).out);
     const CliRun table = Odds({"simulate", "--banner", "standard", "--wishes", "100", "--size", "10", "--seed", "2"});
     ASSERT_EQ(table.code, 0) << table.err;
     EXPECT_NE(table.out.find("five_star_pity_histogram"), std::string::npos);
