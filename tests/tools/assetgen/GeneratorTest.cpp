@@ -5,6 +5,7 @@
 #include "tools/assetgen/Generator.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -25,8 +26,10 @@ std::string ReadFile(const fs::path& p) {
 class GeneratorTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The process id keeps two build trees testing at once apart.
         root_ = fs::temp_directory_path() /
-                ("glimmer_assetgen_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                ("glimmer_assetgen_" + std::to_string(getpid()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root_);
         fs::create_directories(root_);
         records_ = assetgen::LoadCatalogue(std::string(GLIMMER_FIXTURES_DIR) + "/assetgen/catalogue");

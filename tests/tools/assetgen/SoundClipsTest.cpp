@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -136,7 +137,7 @@ TEST(SoundClipsTest, VoiceLinesAreShortAudibleSpeech) {
 }
 
 TEST(SoundClipsTest, ClipsPlayThroughTheMixerOnTheDiskDriver) {
-    const fs::path out = fs::temp_directory_path() / "glimmer_disk_audio.raw";
+    const fs::path out = fs::temp_directory_path() / ("glimmer_disk_audio_" + std::to_string(getpid()) + ".raw");
     fs::remove(out);
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
