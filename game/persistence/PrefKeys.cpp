@@ -72,6 +72,9 @@ const StringKey NextSpamReset{"NextSpamReset", ""};
 IntKey BattleSelected(int slot) { return IntKey{"battleSelected" + std::to_string(slot), -1}; }
 const IntKey SlimeHighscore{"slimehighscore", 0};
 
+const IntKey MuteMusic{"MuteMusic", 0};
+const IntKey MuteSfx{"MuteSfx", 0};
+
 std::optional<std::int64_t> ParseWholeNumber(std::string_view text) {
     auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
     while (!text.empty() && blank(text.front())) text.remove_prefix(1);
@@ -132,6 +135,8 @@ const std::vector<KeyInfo>& Index() {
         {"NextSpamReset", "string", "absent"},
         {"battleSelected<slot>", "int", "-1"},
         {"slimehighscore", "int", "0"},
+        {"MuteMusic", "int", "0"},
+        {"MuteSfx", "int", "0"},
     };
     return index;
 }

@@ -14,6 +14,7 @@
 //                           ChoseStarter, StarterJoined(default), DidGetBC, DidReview, AmberDidJoin
 //   Mail and timers ....... TodaySpamRemain, NextSpamReset
 //   Battle ................ BattleSelected(slot), SlimeHighscore
+//   Sound ................. MuteMusic, MuteSfx
 // (b) = banner type "limited", "weapon" or "standard"; (n) = banner number.
 
 #include <cstdint>
@@ -110,6 +111,10 @@ extern const StringKey NextSpamReset;  // absent; seconds since 1970 as text
 // ---- battle
 IntKey BattleSelected(int slot);  // -1 = empty slot
 extern const IntKey SlimeHighscore;
+
+// ---- sound switches (1 = off)
+extern const IntKey MuteMusic;  // 0
+extern const IntKey MuteSfx;    // 0
 
 // A stored time (or any number kept as text): the value when the whole text
 // is a decimal 64-bit integer (surrounding blanks and a sign allowed),
