@@ -4,6 +4,8 @@
 //   ReadCharacters    ReadAllCharacterInfo over 300 stored characters
 //   OpenAllFiles      opening the three files at start-up, key derivation at full strength included
 //   OpenFilesOnly     the same with the key derivation cut to one round, to show what the files cost
+//   OpenWithPrefetchedKey  full strength, the key derived beforehand on a worker thread (as the app
+//                     does while it sets up the window): what remains on the start-up path
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "game/persistence/DBLocal.h"
 #include "game/persistence/PrefKeys.h"
+#include "platform/storage/KeyDerivation.h"
 #include "platform/storage/PrefStore.h"
 #include "platform/storage/Storage.h"
 
@@ -112,7 +115,7 @@ void ReadCharacters(benchmark::State& state) {
 }
 BENCHMARK(ReadCharacters)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-void Open(benchmark::State& state, int rounds) {
+void Open(benchmark::State& state, int rounds, bool prefetch = false) {
     Folder folder;
     {
         Game g(folder);
@@ -129,16 +132,28 @@ void Open(benchmark::State& state, int rounds) {
         K::ResetAll();
     }
     double kdf = 0;
+    int derivations = 0;
     for (auto _ : state) {
-        auto opened = platform::storage::Storage::Open(Settings(folder, rounds));
+        auto settings = Settings(folder, rounds);
+        if (prefetch) {
+            state.PauseTiming();
+            settings.prefetchedKey = platform::storage::KeyPrefetch::Start(settings.dataDir, settings.password, rounds);
+            settings.prefetchedKey->Wait(settings.password, rounds);
+            state.ResumeTiming();
+        }
+        auto opened = platform::storage::Storage::Open(settings);
         if (!opened.storage) state.SkipWithError("open failed");
         kdf = opened.storage->Timings().keyDerivationMs;
+        derivations = opened.storage->Timings().derivations;
     }
     state.counters["kdf_ms"] = kdf;
+    state.counters["derivations"] = derivations;
 }
 void OpenAllFiles(benchmark::State& state) { Open(state, platform::storage::kDefaultKdfIterations); }
 void OpenFilesOnly(benchmark::State& state) { Open(state, 1); }
+void OpenWithPrefetchedKey(benchmark::State& state) { Open(state, platform::storage::kDefaultKdfIterations, true); }
 BENCHMARK(OpenAllFiles)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->Iterations(3);
 BENCHMARK(OpenFilesOnly)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(OpenWithPrefetchedKey)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->Iterations(3);
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/assets/AssetSystem.h"
 
+#include <SDL_thread.h>
+
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 
@@ -108,7 +110,12 @@ void AssetSystem::Worker() {
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
-            if (stopping_) return;
+            if (stopping_) {
+                // The decoder reports errors through SDL's per-thread error
+                // buffer, which SDL only frees for threads it made itself.
+                SDL_TLSCleanup();
+                return;
+            }
             job = std::move(jobs_.front());
             jobs_.pop_front();
             ++inFlight_;

@@ -81,4 +81,25 @@ std::optional<Salt> ReadFileSalt(const std::string& path) {
     return salt;
 }
 
+std::shared_ptr<KeyPrefetch> KeyPrefetch::Start(const std::string& dataDir, const std::string& password,
+                                                int iterations) {
+    auto p = std::make_shared<KeyPrefetch>();
+    std::optional<Salt> salt;
+    for (const char* file : {"314", "123", "prefs"}) {
+        if (!salt) salt = ReadFileSalt(dataDir + "/" + file);
+    }
+    p->salt_ = salt ? *salt : RandomSalt();
+    p->password_ = password;
+    p->iterations_ = iterations;
+    p->key_ = std::async(std::launch::async, [pw = password, s = p->salt_, iterations] {
+                  return MasterKey::Derive(pw, s, iterations);
+              }).share();
+    return p;
+}
+
+const MasterKey* KeyPrefetch::Wait(std::string_view password, int iterations) {
+    if (password != password_ || iterations != iterations_) return nullptr;
+    return &key_.get();
+}
+
 }  // namespace platform::storage

@@ -13,6 +13,8 @@
 
 #include <array>
 #include <cstdint>
+#include <future>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,5 +47,26 @@ Salt RandomSalt();
 // The salt in a file's header; nullopt when the file is missing or shorter
 // than a salt.
 std::optional<Salt> ReadFileSalt(const std::string& path);
+
+// The one derivation of a start, begun as early as possible on a worker
+// thread so that it overlaps with setting up the window and the renderer:
+// the app calls Start first thing in main() and hands the result to Open
+// through StorageSettings::prefetchedKey. The salt is read from the save
+// files' headers, or made fresh when there are none yet.
+class KeyPrefetch {
+public:
+    static std::shared_ptr<KeyPrefetch> Start(const std::string& dataDir, const std::string& password, int iterations);
+
+    // Waits for the derivation. Null when it was made for another password
+    // or strength than asked for.
+    const MasterKey* Wait(std::string_view password, int iterations);
+    const Salt& SaltUsed() const { return salt_; }
+
+private:
+    Salt salt_{};
+    std::string password_;
+    int iterations_ = 0;
+    std::shared_future<MasterKey> key_;
+};
 
 }  // namespace platform::storage

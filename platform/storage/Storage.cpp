@@ -88,6 +88,8 @@ public:
     KeyRing(std::string_view password, int iterations, OpenTimings& timings)
         : password_(password), iterations_(iterations), timings_(timings) {}
 
+    void Seed(const Salt& salt, const MasterKey& key) { keys_.emplace_back(salt, key); }
+
     std::string SpecFor(const Salt& salt, std::string_view fileName) {
         const MasterKey* master = nullptr;
         for (auto& [s, k] : keys_) {
@@ -218,6 +220,15 @@ struct StorageOpener {
 
         OpenTimings timings;
         KeyRing keys(settings.password, settings.kdfIterations, timings);
+        std::optional<Salt> prefetchedSalt;
+        if (settings.prefetchedKey) {
+            const auto waitStart = std::chrono::steady_clock::now();
+            if (const MasterKey* key = settings.prefetchedKey->Wait(settings.password, settings.kdfIterations)) {
+                keys.Seed(settings.prefetchedKey->SaltUsed(), *key);
+                prefetchedSalt = settings.prefetchedKey->SaltUsed();
+            }
+            timings.keyWaitMs = MsSince(waitStart);
+        }
         std::vector<RecoveredFile> recovered;
 
         // Pass 1: check every existing file on its own, and move aside what
@@ -245,7 +256,7 @@ struct StorageOpener {
             engine::Log::Line("storage: ", f.file, " could not be read (", problem, "); moved aside to ", moved->string());
             recovered.push_back({f.file, moved->string(), problem});
         }
-        if (!installSalt) installSalt = RandomSalt();
+        if (!installSalt) installSalt = prefetchedSalt ? *prefetchedSalt : RandomSalt();
 
         // Pass 2: the game's one connection.
         auto specFor = [&](const FileSpec& f) {

@@ -48,7 +48,8 @@ struct RecoveredFile {
 
 struct OpenTimings {
     double keyDerivationMs = 0;  // PBKDF2, all derivations of this open
-    int derivations = 0;         // 1 on a normal start
+    int derivations = 0;         // 1 on a normal start, 0 with a prefetched key
+    double keyWaitMs = 0;        // time spent waiting for a prefetched key
     double totalMs = 0;
 };
 

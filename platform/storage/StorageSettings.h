@@ -3,9 +3,12 @@
 // is a build setting that the environment may override (tests, players who
 // move their saves); it is never written to the log or shown.
 
+#include <memory>
 #include <string>
 
 namespace platform::storage {
+
+class KeyPrefetch;
 
 inline constexpr int kDefaultKdfIterations = 256000;
 
@@ -16,6 +19,9 @@ struct StorageSettings {
     // tests lower it, to keep hundreds of re-opens fast; the game keeps the
     // cipher's own default strength.
     int kdfIterations = kDefaultKdfIterations;
+    // The start-up key, already being derived on a worker thread (see
+    // KeyPrefetch); Open waits for it instead of deriving it again.
+    std::shared_ptr<KeyPrefetch> prefetchedKey;
 
     // Built-in password, or GLIMMER_DB_PASSWORD when set and non-empty.
     static std::string PasswordFromEnvironment();

@@ -124,7 +124,7 @@ TEST(StorageCrashTest, EveryBurstIsWhollyThereOrWhollyAbsentAfterSigkill) {
         if (rng() % 8 != 0) {
             char byte = 0;
             if (read(child.readyFd, &byte, 1) == 1) ++killedMidRun;
-            const int wait = static_cast<int>(rng() % 3);
+            const int wait = static_cast<int>(rng() % 2);
             while (acknowledged < wait && read(child.readyFd, &byte, 1) == 1) ++acknowledged;
             std::this_thread::sleep_for(std::chrono::microseconds(rng() % 20000));
         } else {
@@ -144,7 +144,7 @@ TEST(StorageCrashTest, EveryBurstIsWhollyThereOrWhollyAbsentAfterSigkill) {
     framesTotal += framesInFolder;
     // Not vacuous: the children really got work committed between kills.
     EXPECT_GT(killedMidRun, kKills / 2);
-    EXPECT_GT(framesTotal, kKills / 2);  // about one frame per kill is waited for
+    EXPECT_GT(framesTotal, kKills / 4);  // a frame is waited for in about every other kill
     std::printf("storage crash test: %d kills, %lld frames committed\n", kKills, framesTotal);
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "platform/storage/DocumentDb.h"
+#include "platform/storage/KeyDerivation.h"
 #include "platform/storage/PrefStore.h"
 #include "platform/storage/Storage.h"
 #include "tests/platform/storage/TempDir.h"
@@ -197,6 +198,38 @@ TEST_F(StorageTest, FilesHoldNoReadableTextAndOneKeyDerivationServesAStart) {
     ASSERT_TRUE(db);
     EXPECT_EQ(db->Timings().derivations, 1);
     EXPECT_EQ(ReadAll(dir.path() / "314").substr(0, 16), ReadAll(dir.path() / "123").substr(0, 16));
+}
+
+TEST_F(StorageTest, APrefetchedKeyOpensNewAndExistingFilesWithoutDerivingAgain) {
+    auto settings = Settings(dir);
+    settings.prefetchedKey = platform::storage::KeyPrefetch::Start(dir.str(), settings.password, settings.kdfIterations);
+    {
+        auto db = OpenOk(settings);
+        ASSERT_TRUE(db);
+        EXPECT_EQ(db->Timings().derivations, 0);
+        db->Prefs().SetString("k", "v");
+        db->CommitFrame();
+    }
+    {
+        auto db = OpenOk(Settings(dir));  // derives on its own: same key
+        ASSERT_TRUE(db);
+        EXPECT_EQ(db->Timings().derivations, 1);
+        EXPECT_EQ(db->Prefs().GetString("k"), "v");
+        EXPECT_TRUE(db->Recovered().empty());
+    }
+    settings.prefetchedKey = platform::storage::KeyPrefetch::Start(dir.str(), settings.password, settings.kdfIterations);
+    auto db = OpenOk(settings);
+    ASSERT_TRUE(db);
+    EXPECT_EQ(db->Timings().derivations, 0);
+    EXPECT_EQ(db->Prefs().GetString("k"), "v");
+    // A key prepared for another password is not used.
+    auto other = Settings(dir);
+    other.prefetchedKey = platform::storage::KeyPrefetch::Start(dir.str(), "Another9Password8With7Digit", 1000);
+    db.reset();
+    auto r = Storage::Open(other);
+    ASSERT_TRUE(r.storage);
+    EXPECT_EQ(r.storage->Timings().derivations, 1);
+    EXPECT_TRUE(r.storage->Recovered().empty());
 }
 
 struct Damage {
