@@ -259,4 +259,18 @@ TEST_F(EngineTest, GetComponentFindsInterfacesAndSubtrees) {
     EXPECT_EQ(scene.FindComponent<enginetest::FakeGraphic>(), &g);
 }
 
+TEST_F(EngineTest, RunSecondsCountsScaledGameTime) {
+    EXPECT_EQ(loop.RunSeconds(1.0, 0.25f), 4);
+    engine::Time::SetTimeScale(0.5f);
+    EXPECT_EQ(loop.RunSeconds(1.0, 0.25f), 8);
+    EXPECT_EQ(loop.RunSeconds(0.3, 0.1f), 6);  // 0.05 s per frame
+    engine::Time::SetTimeScale(0.0f);
+    EXPECT_EQ(loop.RunSeconds(1.0, 0.25f, 50), 50);  // a paused game cannot hang a script
+    EXPECT_EQ(engine::Time::FrameCount(), 68);
+    // A hitch is clamped, so one frame never jumps further than the limit.
+    engine::Time::SetTimeScale(1.0f);
+    loop.Tick(5.0f);
+    EXPECT_FLOAT_EQ(engine::Time::DeltaTime(), engine::Time::MaxDeltaTime());
+}
+
 }  // namespace
