@@ -118,7 +118,7 @@ TEST(StorageCrashTest, EveryBurstIsWhollyThereOrWhollyAbsentAfterSigkill) {
         }
         const Child child = Spawn(dir->str(), static_cast<unsigned>(rng()));
         ASSERT_GT(child.pid, 0);
-        // Mostly kill in the middle of the bursts, after zero to two frames
+        // Mostly kill in the middle of the bursts, after zero or one frame
         // the child reported committed; now and then during the open.
         int acknowledged = 0;
         if (rng() % 8 != 0) {
