@@ -20,6 +20,9 @@
 //                       {"t": 1.2, "v": 0.2} ] } ] },
 //       { "name": "Open", "duration": 0.5, "next": "Idle", "tracks": [ ... ] } ] }
 //
+// "default" is the state an enabled animator starts in (the first state when
+// absent); "duration" defaults to 1 s, "loop" to false.
+//
 // Normalised time (layer 0, the only layer) counts clip lengths since the
 // state began: it keeps growing past 1, for looping clips the integer part is
 // the number of loops done. A non-looping clip holds its last pose once over.

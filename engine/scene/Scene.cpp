@@ -78,13 +78,13 @@ GameObject* Scene::Find(std::string_view path, bool activeOnly) const {
 }
 
 void Scene::Destroy(GameObject& object) {
-    if (object.pendingDestroy_ || object.dying_) return;
+    if (tearingDown_ || object.pendingDestroy_ || object.dying_) return;
     object.pendingDestroy_ = true;
     destroyQueue_.emplace_back(&object);
 }
 
 void Scene::Destroy(Component& component) {
-    if (component.pendingDestroy_ || component.dying_) return;
+    if (tearingDown_ || component.pendingDestroy_ || component.dying_) return;
     component.pendingDestroy_ = true;
     componentDestroyQueue_.emplace_back(&component);
 }
