@@ -1,0 +1,103 @@
+#pragma once
+// The banner schedule of the wish screen and the nine item pools of the
+// shown banner.
+//
+//   setupBanners       fills bannerDates / bannerDict from the built-in schedule
+//   spawnBannerRange   one banner button per featured 5-star of a version
+//   SpawnBanner        rebuilds the pools, selects the banner type, shows the banner
+//   WireControls       version selector, StandardBanner, WeaponBanner, HiddenPatchButt
+//
+// Banner ids: major, minor and phase digits (711 = version 7.1, phase 1);
+// 1 is the standard banner, 0 stands for the weapon banner.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
+#include "game/wish/BannerHost.h"
+#include "game/wish/BannerPools.h"
+#include "game/wish/CharacterDataTree.h"
+
+namespace engine {
+class Button;
+class Dropdown;
+class GameObject;
+class Image;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+class BannerView;
+class BannerButtonItem;
+
+struct ScheduleRow {
+    const char* key;     // banner id as text
+    const char* period;  // "MM/DD/YYYY - MM/DD/YYYY", or "Always"
+};
+
+// The 107 rows, newest first, the standard banner's "Always" last.
+const std::vector<ScheduleRow>& BuiltInSchedule();
+
+// The period colour of the version selector: full while a version's
+// character banners are listed, faded while a permanent banner is shown.
+inline constexpr float kSelectorRgb[3] = {0.44705883f, 0.5176471f, 0.58431375f};
+
+class BannerSchedule final : public engine::Component {
+public:
+    // --- Set in the scene -------------------------------------------------
+    BannerHost* MainVC = nullptr;  // the main screen; lives as long as this panel
+    engine::Handle<BannerView> View;
+    engine::Handle<engine::Button> StandardBanner;
+    engine::Handle<engine::Button> WeaponBanner;
+    engine::Handle<engine::Button> HiddenPatchButt;
+    engine::Handle<engine::Dropdown> SetPatchDrop;
+    engine::Handle<engine::GameObject> SelectBannerTemplate;
+    engine::Handle<engine::Text> BannerTimeline;
+    // The shared pop-up's unlock offer, handed to every spawned button.
+    engine::Handle<engine::Text> UnlockBannerTitle;
+    engine::Handle<engine::Image> UnlockBannerChar;
+    engine::Handle<engine::Text> UnlockBannerCharName;
+    engine::Handle<engine::Button> DoWatchAdForBanner;
+
+    // --- State ------------------------------------------------------------
+    std::map<std::string, std::string> bannerDates;
+    std::map<std::int32_t, std::vector<float>> bannerDict;
+    float LatestBanner = 0.0f;
+    std::int32_t currentBannerRange = -1;
+    std::vector<engine::Handle<BannerButtonItem>> bannerButtons;
+    std::string currentBannerKey;
+    // standardChars5, standardChars4, rateupChars5, rateupChars4,
+    // standardWep5, standardWep4, standardWep3, rateupWep5, rateupWep4
+    BannerPools pools;
+
+    // --- Operations ---------------------------------------------------------
+    void setupBanners();
+    void spawnBannerRange(std::int32_t bannerRange);
+    void SpawnBanner(float banner, const CharacterPtr& ch);
+    // Wires the navigation controls; call once at start, after setupBanners.
+    void WireControls();
+    // The start routine's restore of the last shown version and button.
+    void RestoreBanner(std::int32_t lastPatchRange, std::int32_t lastBannerSet);
+
+    // Destroys the spawned banner buttons (also when the weapon banner shows).
+    void ClearBannerButtons();
+    // The period text of a banner id, "???" when the schedule lacks it.
+    std::string PeriodText(float banner) const;
+
+    // Handlers of the navigation controls (also fired by code).
+    void OnPatchDropChanged(int option);
+    void OnStandardBanner();
+    void OnWeaponBanner();
+    void OnHiddenPatchButt();
+
+private:
+    void SetSelectorAlpha(float alpha);
+    BannerButtonItem* SpawnButton();
+};
+
+}  // namespace game
