@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/ui/Dropdown.h"
+#include "platform/localization/Localization.h"
 #include "tests/app/screens/BannerSceneFixture.h"
 
 namespace glimmer_test {
@@ -203,6 +204,32 @@ TEST_F(BannerSceneTest, StandardBannerPoolsHoldEveryPermanentItem) {
     EXPECT_EQ(p.rateupWep4.size(), 5u);
     EXPECT_EQ(schedule->currentBannerKey, "1_" + Char(17)->Name);
     EXPECT_TRUE(schedule->HiddenPatchButt->gameObject().activeSelf());
+}
+
+TEST_F(BannerSceneTest, LongDescriptionHighlightsTakeTheElementColour) {
+    platform::Localization table;
+    ASSERT_TRUE(table.LoadCsv("Key,English\n"
+                              "CharMemDescLong/elvorin,\"[Elvorin] walks the [ember] road.\"\n"));
+    platform::SetLoc(std::move(table));
+    mainVC->elementColors[0] = engine::Color(1.0f, 106 / 255.0f, 61 / 255.0f);  // Pyro theme
+    schedule->SpawnBanner(162, Char(5));  // Elvorin is Pyro
+    EXPECT_EQ(view->BannerDesc->text,
+              "<color=#FF6A3D>Elvorin</color> walks the <color=#FF6A3D>ember</color> road.");
+    EXPECT_EQ(view->BannerColorImg[1]->color, mainVC->elementColors[0]);
+    platform::SetLoc(platform::Localization());
+}
+
+TEST_F(BannerSceneTest, FeaturedFourStarPicturesBeyondTheFeaturedCountKeepThePreviousBanner) {
+    schedule->SpawnBanner(711, Char(58));
+    ASSERT_EQ(view->Banner4StarImgs[2]->sprite, Char(70)->Splash);
+    // 7.0 phase 2 with only two featured 4-stars.
+    auto& entries = Char(88)->BannersAdded;
+    entries.erase(std::remove(entries.begin(), entries.end(), "702"), entries.end());
+    schedule->SpawnBanner(702, Char(87));
+    ASSERT_EQ(schedule->pools.rateupChars4.size(), 2u);
+    EXPECT_EQ(view->Banner4StarImgs[0]->sprite, Char(6)->Splash);
+    EXPECT_EQ(view->Banner4StarImgs[1]->sprite, Char(27)->Splash);
+    EXPECT_EQ(view->Banner4StarImgs[2]->sprite, Char(70)->Splash);
 }
 
 }  // namespace
