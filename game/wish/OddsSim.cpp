@@ -284,7 +284,9 @@ bool IsTarget(Target target, const pulls::PullState& before, const pulls::PullRe
 
 int WorstCaseFates(const SimBanner& banner, Target target, int copies) {
     const int hard = pulls::HardPity(banner.rules.kind);
-    const int perCopy = target == Target::Any5 ? hard : 2 * hard;
+    // Before the one-point courses a chosen weapon could take three 5-stars.
+    const bool twoPointCourse = target == Target::Course && banner.rules.latestBanner < pulls::kRescueBanner;
+    const int perCopy = target == Target::Any5 ? hard : (twoPointCourse ? 3 : 2) * hard;
     return perCopy * std::max(1, copies);
 }
 
