@@ -35,8 +35,10 @@
 // An exception escaping a routine is logged and ends that routine only.
 //
 // Capturing `this` in a member routine is safe for the reason above: the
-// routine never outlives its component. Lambdas turned into coroutines must
-// not capture by reference things that die before the routine ends.
+// routine never outlives its component — so start a member routine on its
+// own component (other.StartRoutine(Foo()) would tie this's routine to
+// `other`'s lifetime instead). Lambdas turned into coroutines must not
+// capture by reference things that die before the routine ends.
 
 #include <coroutine>
 #include <cstdint>
