@@ -163,7 +163,7 @@ void Fate(cairo_t* cr, double s, bool pink) {
         cairo_save(cr);
         cairo_rotate(cr, i ? 0.6 : -0.6);
         cairo_scale(cr, 1, 0.34);
-        cairo_arc(cr, 0, 0, s * 0.43, 0, 2 * kPi);
+        cairo_arc(cr, 0, 0, s * 0.4, 0, 2 * kPi);
         cairo_restore(cr);
         cairo_set_line_width(cr, s * 0.035);
         SetColor(cr, kGold);
@@ -562,6 +562,18 @@ void WishSky(cairo_t* cr, double w, double h) {
         cairo_fill(cr);
     }
     Glow(cr, w * 0.5, h * 1.05, w * 0.6, WithAlpha(Hex(0x9F8AFF), 0.45));
+    // A faint river of stars across the sky.
+    for (int i = 0; i < 14; ++i) {
+        double t = i / 13.0;
+        Glow(cr, w * (0.05 + 0.9 * t), h * (0.15 + 0.35 * t), h * 0.22, WithAlpha(Hex(0xB8A8FF), 0.12));
+    }
+    for (int i = 0; i < 120; ++i) {
+        double t = rng.Uniform();
+        cairo_arc(cr, w * (0.05 + 0.9 * t) + rng.Range(-40, 40), h * (0.15 + 0.35 * t) + rng.Range(-40, 40),
+                  rng.Range(0.4, 1.4), 0, 2 * kPi);
+        SetColor(cr, Rgba{1, 1, 1, rng.Range(0.3, 0.9)});
+        cairo_fill(cr);
+    }
     // Hills.
     cairo_move_to(cr, 0, h);
     cairo_curve_to(cr, w * 0.2, h * 0.78, w * 0.45, h * 0.86, w * 0.6, h * 0.82);
