@@ -68,7 +68,7 @@ std::vector<Job> BuildJobs(const std::vector<Record>& catalogue, const Options& 
         name.resize(name.size() - 4);
         add({a, "ui|" + name, [name](const std::string& p) { MakeUi(name, p); }});
     }
-    for (const ClipSpec& c : SoundClips()) {
+    for (const ClipInfo& c : SoundClips()) {
         std::string name = c.name;
         add({"Assets/Audio/" + name + ".wav", "sound|" + name, [name](const std::string& p) { MakeSound(name, p); }});
     }

@@ -204,8 +204,8 @@ std::vector<float> Battle(double seconds) {
 
 }  // namespace
 
-const std::vector<ClipSpec>& SoundClips() {
-    static const std::vector<ClipSpec> kClips = {
+const std::vector<ClipInfo>& SoundClips() {
+    static const std::vector<ClipInfo> kClips = {
         {"publish", 0.8, false},  {"whoosh", 0.5, false},   {"popIn", 0.15, false},   {"popInDeep", 0.22, false},
         {"popOut", 0.15, false},  {"toggleOn", 0.15, false}, {"toggleOff", 0.15, false}, {"confirm", 0.6, false},
         {"sfx3star", 1.2, false}, {"sfx4star", 1.8, false},  {"sfx5star", 2.6, false},  {"sfxPetQ", 0.4, false},
@@ -215,7 +215,7 @@ const std::vector<ClipSpec>& SoundClips() {
 }
 
 void MakeSound(const std::string& name, const std::string& path) {
-    for (const ClipSpec& c : SoundClips()) {
+    for (const ClipInfo& c : SoundClips()) {
         if (name != c.name) continue;
         if (name == "BGM_Ambient") WriteWav(path, Ambient(c.seconds));
         else if (name == "BGM_Blue") WriteWav(path, Battle(c.seconds));

@@ -9,13 +9,13 @@ namespace assetgen {
 
 constexpr int kSampleRate = 44100;
 
-struct ClipSpec {
+struct ClipInfo {
     const char* name;   // the clip's name, also its file name under Assets/Audio/
     double seconds;     // exact length
     bool loop;          // music: the last sample runs on into the first
 };
 
-const std::vector<ClipSpec>& SoundClips();
+const std::vector<ClipInfo>& SoundClips();
 void MakeSound(const std::string& name, const std::string& path);
 
 // Writes mono 16-bit samples; throws std::runtime_error naming the path on failure.
