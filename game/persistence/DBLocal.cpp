@@ -348,7 +348,10 @@ std::int64_t DBLocal::ConvertDateTimeToTimestamp(TimePoint date) {
 }
 
 DBLocal::TimePoint DBLocal::ConvertLongToTimestamp(std::int64_t timestamp) {
-    return EpochStart + std::chrono::milliseconds(timestamp);
+    // A stored time from a damaged document can be any number; the clock
+    // type spans about 292 years either side of 1970, so keep inside it.
+    constexpr std::int64_t kLimit = 9'000'000'000'000;
+    return EpochStart + std::chrono::milliseconds(std::clamp(timestamp, -kLimit, kLimit));
 }
 
 // ---- storage notice ---------------------------------------------------------------------------------

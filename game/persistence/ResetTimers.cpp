@@ -1,6 +1,7 @@
 // The daily reset timers: a reward's next opening time, kept in the
 // preference store as whole seconds since 1970, with a check for a device
 // clock that was turned back.
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/core/Log.h"
@@ -32,6 +33,11 @@ std::optional<std::int64_t> StoredOpening(const std::string& type) {
     return value;
 }
 
+// Opening times are compared at the clock's own precision; a stored value
+// decades away would overflow that, and reads the same (tampered) when cut
+// down to 2096.
+constexpr std::int64_t kFarAheadSeconds = 4'000'000'000;
+
 std::string Format(system_clock::duration left) {
     const auto h = duration_cast<hours>(left);
     const auto m = duration_cast<minutes>(left - h);
@@ -47,7 +53,7 @@ std::string Format(system_clock::duration left) {
 std::string DBLocal::TimeToNext(const std::string& type) {
     const auto now = platform::clock::Now();
     const std::int64_t fallback = WholeSeconds(now + kWindow);
-    const std::int64_t opening = StoredOpening(type).value_or(fallback);
+    const std::int64_t opening = std::min(StoredOpening(type).value_or(fallback), kFarAheadSeconds);
     const auto left = (EpochStart + seconds(opening)) - now;
     if (left < seconds(1)) return "reset";
     if (left > kTamperLimit) {

@@ -308,6 +308,9 @@ TEST_F(DBLocalTest, TimestampsAreWholeMillisecondsSince1970) {
     EXPECT_EQ(DBLocal::ConvertLongToTimestamp(1766400000123), DBLocal::EpochStart + milliseconds(1766400000123));
     EXPECT_EQ(DBLocal::ConvertDateTimeToTimestamp(DBLocal::EpochStart), 0);
     EXPECT_EQ(DBLocal::ConvertDateTimeToTimestamp(DBLocal::ConvertLongToTimestamp(-86400000)), -86400000);
+    // Out-of-range stored times stay inside the clock's range instead of wrapping.
+    EXPECT_GT(DBLocal::ConvertLongToTimestamp(INT64_MAX), DBLocal::ConvertLongToTimestamp(1766400000123));
+    EXPECT_LT(DBLocal::ConvertLongToTimestamp(INT64_MIN), DBLocal::EpochStart);
 }
 
 TEST_F(DBLocalTest, AnUnreadableSaveLeavesOneNoticeForThePlayer) {

@@ -53,6 +53,8 @@ TEST_F(ResetTimersTest, TimeLeftByStoredValue) {
         {"30h ahead", [](std::int64_t n) { return std::to_string(n + 30 * 3600); }, milliseconds(0), "cheat_30:00:00"},
         {"100h ahead", [](std::int64_t n) { return std::to_string(n + 100 * 3600 + 61); }, milliseconds(0),
          "cheat_100:01:01"},
+        {"largest number", [](std::int64_t) { return "9223372036854775807"; }, milliseconds(0), "cheat_"},
+        {"smallest number", [](std::int64_t) { return "-9223372036854775808"; }, milliseconds(0), "12:00:00"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -60,7 +62,13 @@ TEST_F(ResetTimersTest, TimeLeftByStoredValue) {
         platform::storage::Prefs().DeleteKey("NextSpamReset");
         if (c.stored) Store(c.stored(NowSeconds()));
         clock->Advance(c.clockOffset);
-        EXPECT_EQ(DBLocal::TimeToNext("NextSpamReset"), c.expected);
+        const std::string got = DBLocal::TimeToNext("NextSpamReset");
+        if (std::string(c.expected) == "cheat_") {
+            EXPECT_EQ(got.rfind("cheat_", 0), 0u) << got;  // the far-away time left itself is beside the point
+            EXPECT_EQ(Stored(), std::to_string(NowSeconds() + 12 * 3600));
+        } else {
+            EXPECT_EQ(got, c.expected);
+        }
     }
 }
 
