@@ -165,8 +165,8 @@ void BuildBannerSelector(GameObject& parent, game::BannerSchedule& schedule, gam
                                                                       game::kSelectorRgb[2], 1.0f), 18);
     auto& drop = dropBg.gameObject().AddComponent<engine::Dropdown>();
     drop.targetGraphic = &dropBg;
-    auto& caption = Label(dropBg.gameObject(), "Label", 0, 0, 170, 74, "7.0", 34, kInk, TextAnchor::MiddleCenter, true);
-    caption.gameObject().Stretch();
+    auto& caption = Label(dropBg.gameObject(), "Label", 8, 0, 116, 74, "7.0", 34, kInk, TextAnchor::MiddleCenter, true);
+    Label(dropBg.gameObject(), "Arrow", 118, 0, 44, 74, "\u25BC", 20, kInkSoft, TextAnchor::MiddleCenter);
     drop.captionText = &caption;
     drop.itemHeight = 64;
     schedule.SetPatchDrop = &drop;
@@ -349,10 +349,18 @@ void BuildBannerArea(GameObject& parent, game::BannerSchedule& schedule, game::B
         alert.raycastTarget = false;
         tiles[static_cast<std::size_t>(i)] = tile.GetComponent<game::CharacterPortraitItem>();
     }
-    GameObject& holder = Node(course, "WepCurrentCourseHolder", 270, 46, 410, 127);
-    Label(holder, "CourseChosen", 0, 0, 410, 40, Text("CourseSet", "Course set"), 24, kInkSoft, TextAnchor::MiddleLeft);
-    auto& counter = Label(holder, "WepEpiCounter", 0, 44, 200, 60, "", 40, kInk, TextAnchor::MiddleLeft, true);
-    auto& cancel = MakeButton(holder, "CancelWepEpitomyButt", 210, 48, 180, 56, Color(0.55f, 0.25f, 0.25f, 1.0f),
+    auto& hint = Label(course, "CourseHint", 270, 50, 410, 110,
+                       Text("CourseHint", "Tap a weapon to chart its course. Each miss adds a fate point."), 22,
+                       kInkSoft, TextAnchor::UpperLeft);
+    hint.bestFit = true;
+    hint.minSize = 14;
+    // Opaque, so it covers the hint while a course is set.
+    auto& holderBg = Panel(course, "WepCurrentCourseHolder", 262, 44, 426, 131, Color(0.06f, 0.07f, 0.13f, 1.0f), 16);
+    holderBg.raycastTarget = false;
+    GameObject& holder = holderBg.gameObject();
+    Label(holder, "CourseChosen", 8, 2, 410, 40, Text("CourseSet", "Course set"), 24, kInkSoft, TextAnchor::MiddleLeft);
+    auto& counter = Label(holder, "WepEpiCounter", 8, 46, 200, 60, "", 40, kInk, TextAnchor::MiddleLeft, true);
+    auto& cancel = MakeButton(holder, "CancelWepEpitomyButt", 222, 50, 180, 56, Color(0.55f, 0.25f, 0.25f, 1.0f),
                               Text("Cancel", "Cancel"), 24);
     holder.SetActive(false);
     course.SetActive(false);
