@@ -1,6 +1,7 @@
 // The shipped localisation table: every key the game looks up exists with an
 // English text, placeholders agree across languages, the catalogue's texts are
 // there, and every language renders with the installed fonts.
+#include "engine/render/Fonts.h"
 #include "platform/localization/Localization.h"
 #include "tools/assetgen/Catalogue.h"
 
@@ -148,16 +149,6 @@ TEST_F(LocalizationTableTest, EveryCatalogueRecordHasItsNamesInTheCatalogueLangu
     }
 }
 
-// The fonts the game ships with, as Debian installs them: Latin, Greek and
-// Cyrillic (Noto Sans), Han, kana and Hangul (Noto Sans CJK), Thai, symbols.
-const char* const kFonts[] = {
-    "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
-    "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
-    "/usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf",
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-    "/usr/share/fonts/truetype/noto/NotoSansSymbols2-Regular.ttf",
-};
-
 std::vector<std::uint32_t> CodePoints(const std::string& s) {
     std::vector<std::uint32_t> out;
     for (std::size_t i = 0; i < s.size();) {
@@ -172,40 +163,46 @@ std::vector<std::uint32_t> CodePoints(const std::string& s) {
     return out;
 }
 
-TEST_F(LocalizationTableTest, EveryLanguageRendersWithTheShippedFontsAndNoMissingGlyphs) {
-    ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
-    std::vector<TTF_Font*> fonts;
-    for (const char* f : kFonts) {
-        if (!fs::exists(f)) continue;
-        TTF_Font* font = TTF_OpenFont(f, 32);
-        ASSERT_NE(font, nullptr) << f << ": " << TTF_GetError();
-        fonts.push_back(font);
-    }
-    ASSERT_GE(fonts.size(), 3u) << "install fonts-noto-core, fonts-noto-cjk and fonts-dejavu-core";
-    auto fontFor = [&](std::uint32_t cp) -> TTF_Font* {
-        for (TTF_Font* f : fonts)
-            if (TTF_GlyphIsProvided32(f, cp)) return f;
-        return nullptr;
-    };
+TEST_F(LocalizationTableTest, EveryLanguageRendersInTheGamesFontChainWithNoMissingGlyphs) {
+    // The engine's chain of faces draws each character with the first face
+    // that has it; a character no face has would show a box.
+    engine::FontLibrary& fonts = engine::FontLibrary::Shared();
+    std::string error;
+    ASSERT_TRUE(fonts.Init(error)) << error;
+    const std::map<std::string, int> kCjkVariant = {
+        {"Japanese", 0}, {"Korean", 1}, {"Chinese (Simplified)", 2}, {"Chinese (Traditional)", 3}};
     for (const auto& lang : kLanguages) {
+        auto variant = kCjkVariant.find(lang);
+        fonts.SetCjkVariant(variant == kCjkVariant.end() ? 2 : variant->second);
         std::set<std::uint32_t> missing;
         for (const auto& key : table_->Keys())
-            for (std::uint32_t cp : CodePoints(Cell(key, lang)))
-                if (cp >= 0x20 && cp != 0x200B && !fontFor(cp)) missing.insert(cp);
+            for (std::uint32_t cp : CodePoints(Cell(key, lang))) {
+                if (cp < 0x20) continue;  // line breaks
+                for (bool bold : {false, true}) {
+                    TTF_Font* f = fonts.Font(fonts.FaceFor(cp, bold), 32, bold, false);
+                    ASSERT_NE(f, nullptr) << lang;
+                    if (!TTF_GlyphIsProvided32(f, cp)) missing.insert(cp);
+                }
+            }
         EXPECT_TRUE(missing.empty()) << lang << ": " << missing.size() << " characters without a glyph, first U+" << std::hex
                                      << (missing.empty() ? 0u : *missing.begin());
-        // A headless render of the language's sample line, in the font that
-        // carries it, comes out with ink.
+        // A headless render of the language's sample line, in the face that
+        // carries its script, comes out with ink.
         const std::string sample = Cell("WishTimes", lang) + " " + Cell("BannerType_Character", lang);
-        TTF_Font* font = fontFor(CodePoints(Cell("BannerType_Character", lang)).front());
+        TTF_Font* font = fonts.Font(fonts.FaceFor(CodePoints(Cell("BannerType_Character", lang)).front(), false), 32, false, false);
         ASSERT_NE(font, nullptr) << lang;
-        SDL_Surface* s = TTF_RenderUTF8_Blended(font, sample.c_str(), SDL_Color{255, 255, 255, 255});
-        ASSERT_NE(s, nullptr) << lang << ": " << TTF_GetError();
-        EXPECT_GT(s->w, 50) << lang;
-        SDL_FreeSurface(s);
+        SDL_Surface* surface = TTF_RenderUTF8_Blended(font, sample.c_str(), SDL_Color{255, 255, 255, 255});
+        ASSERT_NE(surface, nullptr) << lang << ": " << TTF_GetError();
+        int ink = 0;
+        SDL_LockSurface(surface);
+        for (int y = 0; y < surface->h; ++y) {
+            const auto* row = static_cast<const std::uint32_t*>(surface->pixels) + y * surface->pitch / 4;
+            for (int x = 0; x < surface->w; ++x) ink += (row[x] >> 24) > 128;
+        }
+        SDL_UnlockSurface(surface);
+        EXPECT_GT(ink, 200) << lang;
+        SDL_FreeSurface(surface);
     }
-    for (TTF_Font* f : fonts) TTF_CloseFont(f);
-    TTF_Quit();
 }
 
 }  // namespace
