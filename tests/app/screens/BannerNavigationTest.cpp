@@ -62,6 +62,35 @@ TEST_F(BannerSceneTest, VersionSelectorListsOneButtonPerFeaturedFiveStarNewestFi
     EXPECT_EQ(schedule->currentBannerKey, "711_Fiorvel");
 }
 
+TEST_F(BannerSceneTest, RestoringTheLastChoiceReopensItsVersionAndButton) {
+    struct Case {
+        std::int32_t range, button;
+        int option;               // the selector afterwards
+        std::int32_t shownRange;  // the listed version
+        std::string key;          // the banner shown, empty when none was selected
+    };
+    const std::vector<Case> cases = {
+        {6, 0, 0, 7, "711_Xandrel"},       // a fresh start opens the newest version
+        {7, 1, 0, 7, "711_Fiorvel"},       // the newest is stored as 7 and floored to option 0
+        {3, 0, 3, 4, "482_Corvalis"},      // a stored 3 reopens version 4
+        {0, 0, 0, 0, "1_"},                // the standard tab
+        {7, 99, 0, 7, ""},                 // a position beyond the list selects nothing
+    };
+    for (const Case& c : cases) {
+        schedule->currentBannerKey.clear();
+        schedule->StandardBanner->interactable = true;
+        schedule->SetPatchDrop->SetValueWithoutNotify(6);
+        schedule->RestoreBanner(c.range, c.button);
+        EXPECT_EQ(schedule->currentBannerRange, c.shownRange) << c.range;
+        if (c.range != 0) EXPECT_EQ(schedule->SetPatchDrop->value(), c.option) << c.range;
+        EXPECT_EQ(schedule->currentBannerKey, c.key == "1_" ? c.key + Char(17)->Name : c.key) << c.range;
+        host->Frames(1);
+    }
+    // No entry for a version: the list stays empty.
+    schedule->spawnBannerRange(9);
+    EXPECT_TRUE(schedule->bannerButtons.empty());
+}
+
 TEST_F(BannerSceneTest, AFirstEntryLaterThanTheBannerGivesNoButtonForIt) {
     // Havrelle first appears in 702; an extra earlier entry must not put her on 701.
     CharacterPtr havrelle = Char(111);
