@@ -6,7 +6,7 @@
 #include <iostream>
 
 #include "app/CommandLine.h"
-#include "app/PlaceholderScene.h"
+#include "app/GameServices.h"
 #include "app/Settings.h"
 #include "engine/core/Random.h"
 #include "engine/host/Host.h"
@@ -49,7 +49,10 @@ int RunGame(int argc, const char* const* argv) {
         return 2;
     }
     engine::Scene& scene = host->scene();
-    scene.SetBuilder([](engine::Scene& s) { BuildPlaceholderScene(s); });
+    if (!InstallGameServices(*host, ServicesFromSettings(settings, ExecutableDir(argc > 0 ? argv[0] : nullptr)), error)) {
+        std::fprintf(stderr, "glimmerfold: %s\n", error.c_str());
+        return 2;
+    }
     scene.Reload();
 
     const bool scripted = cl.headless || cl.frames > 0 || !cl.screenshot.empty() || !cl.script.empty();

@@ -1,0 +1,28 @@
+#pragma once
+// Pictures by address arrive lazily: an Image whose sprite names an address
+// but has no texture yet is noticed here (after the frame's updates, so a
+// sprite set this frame is seen) and its picture is requested from the asset
+// system; when it arrives, every sprite of that address gets the texture.
+// Textures are kept for the life of the process, so a picture is decoded at
+// most once. This component also pumps the asset system once per frame, which
+// delivers every other asynchronous picture load (DBLocal::getPath) too.
+
+#include <cstddef>
+
+#include "engine/scene/Component.h"
+
+namespace app {
+
+class SpriteStreamer final : public engine::Component {
+public:
+    // Pictures requested and not yet arrived (for tests and benchmarks).
+    static std::size_t Pending();
+    // Addresses that arrived with a texture.
+    static std::size_t Loaded();
+
+protected:
+    void Update() override;
+    void LateUpdate() override;
+};
+
+}  // namespace app

@@ -1,0 +1,46 @@
+#pragma once
+// The main screen: the wish screen every other screen is a panel of.
+//
+//   root "MainWishView"   the controller, the banner schedule and view, the
+//                         pull engine and the analytics hook
+//     Background, BannerArea, BannerSelector (banner panels)
+//     Wallet              starglitter, primogem and fate balances
+//     SideButtons         mail, history, battle, review, sibling app,
+//                         community, reset, language
+//     WishBar             pity, new-item marker, one-pull and ten-pull
+//     RatesPanel          the rates list
+//     PopConvert          the shared pop-up with its seven panels
+//     AloyJoin            the mail character's welcome
+//     McChooserObj        the first-start main-character picker
+//     UIBlocker           the input blocker of reward requests
+//
+// Objects carry the names the game code and scripts look them up by.
+
+#include <memory>
+#include <string>
+
+#include "game/wish/CatalogueLoader.h"
+#include "game/wish/MainWishViewController.h"
+
+namespace engine {
+class Scene;
+}
+
+namespace app {
+
+struct MainScreenConfig {
+    game::MainScreenSettings links;
+    // The authored records the screen shows. Shared across scene reloads:
+    // the start routine zeroes and restores their ownership every time.
+    std::shared_ptr<const game::Catalogue> catalogue;
+};
+
+// Builds the screen into `scene` (as the scene's builder does on every
+// reload) and returns its controller.
+game::MainWishViewController& BuildMainScreen(engine::Scene& scene, const MainScreenConfig& config);
+
+// The sixteen language options, in the order of the stored index, each in
+// its own language.
+const char* LanguageOptionText(int index);
+
+}  // namespace app

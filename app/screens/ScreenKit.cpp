@@ -1,0 +1,67 @@
+#include "app/screens/ScreenKit.h"
+
+#include <memory>
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
+#include "platform/localization/Localization.h"
+
+namespace app::kit {
+
+engine::SpriteRef UiArt(const std::string& name) {
+    auto s = std::make_shared<engine::Sprite>();
+    s->address = "Assets/Art/UI/" + name + ".png";
+    return s;
+}
+
+engine::GameObject& Node(engine::GameObject& parent, const std::string& name, float x, float y, float w, float h) {
+    engine::GameObject& o = parent.AddChild(name);
+    o.SetRect(x, y, w, h);
+    return o;
+}
+
+engine::Image& Panel(engine::GameObject& parent, const std::string& name, float x, float y, float w, float h,
+                     engine::Color colour, float radius) {
+    auto& img = Node(parent, name, x, y, w, h).AddComponent<engine::Image>();
+    img.color = colour;
+    img.cornerRadius = radius;
+    return img;
+}
+
+engine::Image& Picture(engine::GameObject& parent, const std::string& name, float x, float y, float w, float h,
+                       engine::SpriteRef sprite) {
+    auto& img = Node(parent, name, x, y, w, h).AddComponent<engine::Image>();
+    img.sprite = std::move(sprite);
+    img.preserveAspect = true;
+    img.raycastTarget = false;
+    return img;
+}
+
+engine::Text& Label(engine::GameObject& parent, const std::string& name, float x, float y, float w, float h,
+                    const std::string& text, int size, engine::Color colour, engine::TextAnchor anchor, bool bold) {
+    engine::GameObject& o = Node(parent, name, x, y, w, h);
+    auto& t = o.AddComponent<engine::Text>(text);
+    t.fontSize = size;
+    t.color = colour;
+    t.alignment = anchor;
+    t.bold = bold;
+    return t;
+}
+
+engine::Button& MakeButton(engine::GameObject& parent, const std::string& name, float x, float y, float w, float h,
+                           engine::Color colour, const std::string& caption, int size, engine::Color ink) {
+    auto& bg = Panel(parent, name, x, y, w, h, colour, h * 0.5f);
+    auto& button = bg.gameObject().AddComponent<engine::Button>();
+    button.targetGraphic = &bg;
+    if (!caption.empty()) {
+        auto& t = Label(bg.gameObject(), "Text", 0, 0, w, h, caption, size, ink, engine::TextAnchor::MiddleCenter, true);
+        t.gameObject().Stretch();
+    }
+    return button;
+}
+
+std::string Tr(const char* key, const char* english) { return platform::Loc().Get(key, english); }
+
+}  // namespace app::kit

@@ -1,0 +1,48 @@
+#pragma once
+// Small layout helpers shared by the screen builders: positioned nodes,
+// panels, pictures, labels and buttons in the game's palette, and UI art by
+// name. Coordinates are canvas units inside the parent (origin top-left).
+
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+class Button;
+class GameObject;
+class Image;
+}  // namespace engine
+
+namespace app::kit {
+
+// Night-blue panels, warm ink, gold for the premium accents.
+inline constexpr engine::Color kPanel{0.08f, 0.10f, 0.17f, 0.94f};
+inline constexpr engine::Color kPanelLight{0.16f, 0.19f, 0.30f, 1.0f};
+inline constexpr engine::Color kInk{0.96f, 0.95f, 0.90f, 1.0f};
+inline constexpr engine::Color kInkSoft{0.78f, 0.80f, 0.87f, 1.0f};
+inline constexpr engine::Color kInkDark{0.23f, 0.22f, 0.28f, 1.0f};
+inline constexpr engine::Color kGold{0.93f, 0.76f, 0.42f, 1.0f};
+inline constexpr engine::Color kCream{0.95f, 0.92f, 0.85f, 1.0f};
+inline constexpr engine::Color kDanger{0.70f, 0.28f, 0.26f, 1.0f};
+
+// "Assets/Art/UI/<name>.png", loaded by the sprite streamer when first drawn.
+engine::SpriteRef UiArt(const std::string& name);
+
+engine::GameObject& Node(engine::GameObject& parent, const std::string& name, float x, float y, float w, float h);
+engine::Image& Panel(engine::GameObject& parent, const std::string& name, float x, float y, float w, float h,
+                     engine::Color colour, float radius = 0.0f);
+engine::Image& Picture(engine::GameObject& parent, const std::string& name, float x, float y, float w, float h,
+                       engine::SpriteRef sprite = {});
+engine::Text& Label(engine::GameObject& parent, const std::string& name, float x, float y, float w, float h,
+                    const std::string& text, int size, engine::Color colour = kInk,
+                    engine::TextAnchor anchor = engine::TextAnchor::MiddleLeft, bool bold = false);
+// A rounded button with an optional centred caption in a child "Text".
+engine::Button& MakeButton(engine::GameObject& parent, const std::string& name, float x, float y, float w, float h,
+                           engine::Color colour, const std::string& caption, int size = 30,
+                           engine::Color ink = kInk);
+// Text of a localisation key, the English text when the key is missing.
+std::string Tr(const char* key, const char* english);
+
+}  // namespace app::kit

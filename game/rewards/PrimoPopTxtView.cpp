@@ -1,0 +1,109 @@
+#include "game/rewards/PrimoPopTxtView.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "game/persistence/DBLocal.h"
+#include "game/persistence/PrefKeys.h"
+#include "game/services/AdsMgr.h"
+#include "game/wish/MainWishViewController.h"
+#include "platform/clock/Clock.h"
+#include "platform/localization/Localization.h"
+#include "platform/url/UrlOpener.h"
+
+namespace game {
+
+namespace {
+void SetText(const engine::Handle<engine::Text>& text, std::string value) {
+    if (auto* t = text.get()) t->text = std::move(value);
+}
+void Show(engine::GameObject* o, bool show) {
+    if (o) o->SetActive(show);
+}
+std::string Primos() { return platform::Loc().Get("Primos", "Primogems"); }
+}  // namespace
+
+void PrimoPopTxtView::Start() {
+    if (auto* link = ClickBurrowCharm.get())
+        link->onClick.AddListener([this] {
+            if (auto* main = MainVC.get()) platform::url::OpenURL(main->settings.siblingAppPage);
+        });
+    setTranslate();
+    if (auto* get = GetSpamButt.get()) get->onClick.AddListener([this] { GetSpamReward(); });
+}
+
+void PrimoPopTxtView::setTranslate() {
+    auto& loc = platform::Loc();
+    if (ad_Title) SetText(ad_Title, loc.Format("ObtainPrimos", {Primos()}));
+    if (ad_count) SetText(ad_count, Primos() + " x 14400");
+}
+
+void PrimoPopTxtView::setAdFreemos() {
+    auto& loc = platform::Loc();
+    Show(ad_watchAdTxt.get(), false);
+    Show(ad_whaleIco.get(), true);
+    SetText(ad_desc, loc.Format("ObtainPrimos_DescWhale", {"14400", Primos(), loc.Format("xWishes", {"90"})}));
+    SetText(FreemoRemainTimer, kUnlimited);
+    if (auto* b = GetFreemosButt.get()) b->gameObject().SetActive(true);
+}
+
+void PrimoPopTxtView::setAdAloy() {
+    if (auto* b = GetSpamButt.get()) b->gameObject().SetActive(false);
+    AdsMgr& ads = AdsMgr::Instance(scene());
+    if (auto* main = MainVC.get(); main && ads.appKey.empty()) ads.appKey = main->settings.adAppKey;
+    engine::Handle<engine::Button> get = GetSpamButt;
+    ads.Init([get] {
+        if (auto* b = get.get()) b->gameObject().SetActive(true);
+    });
+    Show(gameObject().Find("unlockSpamMail"), true);
+    SetText(AloyRemainTimer, platform::Localization::FillPlaceholders("Remaining today: {0}", {"<color=#C66959>1/1</color>"}));
+}
+
+void PrimoPopTxtView::setUnlockBanner() {
+    auto& loc = platform::Loc();
+    SetText(unlock_mainDesc, loc.Format("UnlockBannerDesc", {loc.Get("PinkBalls", "Pink Fates")}));
+    SetText(unlock_buttonDesc, loc.Get("Unlock", "Unlock"));
+    SetText(FreemoRemainTimer, kUnlimited);
+    SetText(UnlockRemainTimer, kUnlimited);
+    if (auto* b = UnlockBannerButt.get()) b->gameObject().SetActive(true);
+}
+
+void PrimoPopTxtView::setResetStuff() {
+    SetText(reset_primoCount, "x 28800");
+    SetText(reset_pinkCount, "x 180");
+    SetText(reset_blueCount, "x 180");
+    SetText(reset_buttonDesc, platform::Loc().Get("RESET", "RESET"));
+}
+
+void PrimoPopTxtView::GetSpamReward() {
+    auto* main = MainVC.get();
+    if (!main) return;
+    if (auto* blocker = main->UIBlocker.get()) blocker->SetActive(true);
+    engine::Handle<PrimoPopTxtView> self(this);
+    main->playRewardAd(
+        [self](bool ok) {
+            auto* view = self.get();
+            auto* mainVC = view ? view->MainVC.get() : nullptr;
+            if (!mainVC) return;
+            if (ok) {
+                DBLocal::SetNext18Hr(PrefKeys::NextSpamReset.name, [](bool cheated) {
+                    engine::Log::Line("finished setting 18hr later for NextSpamReset, didcheat?", cheated ? "True" : "False");
+                });
+                if (auto* mail = mainVC->CheckMailButt.get()) mail->gameObject().SetActive(false);
+                PrefKeys::TodaySpamRemain.Set(0);
+                mainVC->HidePopUp();
+                Show(view->AloyJoin.get(), true);
+                if (const auto& aloy = mainVC->CharAloy) {
+                    aloy->CopiesOwned += 1;
+                    aloy->JoinTimestamp = DBLocal::ConvertDateTimeToTimestamp(platform::clock::Now());
+                    mainVC->NewPulledChars.push_back(aloy->CharID);
+                    DBLocal::Instance().SaveCharacterInfo(*aloy);
+                }
+            }
+            if (auto* blocker = mainVC->UIBlocker.get()) blocker->SetActive(false);
+        },
+        true);
+}
+
+}  // namespace game

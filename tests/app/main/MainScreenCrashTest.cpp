@@ -1,0 +1,175 @@
+// Kills a child process that plays the real main screen (wishes,
+// conversions, unlocks, resets, one a frame) at random moments, and checks
+// after every kill that the save files open cleanly and agree with each
+// other: no fates spent without their wish, no wish without its copies,
+// history and starglitter, no unlock without its bonus.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <map>
+#include <random>
+#include <thread>
+
+#include "game/persistence/PrefKeys.h"
+#include "game/persistence/StoredDocuments.h"
+#include "game/wish/CatalogueLoader.h"
+#include "game/wish/PullEngine.h"
+#include "platform/storage/DocumentDb.h"
+#include "platform/storage/PrefStore.h"
+#include "platform/storage/Storage.h"
+#include "tests/platform/storage/TempDir.h"
+
+namespace K = game::PrefKeys;
+
+namespace {
+
+constexpr int kKills = 60;
+constexpr int kKillsPerFolder = 20;
+
+const std::string kChild = std::string(GLIMMER_BINARY_DIR) + "/tools/mainscreencrash/glimmer_mainscreen_crash_child";
+const std::string kCatalogue = std::string(GLIMMER_SOURCE_DIR) + "/assets/catalogue";
+
+struct Child {
+    pid_t pid = -1;
+    int readyFd = -1;
+};
+
+Child Spawn(const std::string& dir, unsigned seed) {
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    const std::string seedText = std::to_string(seed);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], STDOUT_FILENO);
+        close(fds[0]);
+        close(fds[1]);
+        const char* args[] = {kChild.c_str(), dir.c_str(), kCatalogue.c_str(), seedText.c_str(), nullptr};
+        execv(kChild.c_str(), const_cast<char* const*>(args));
+        _exit(127);
+    }
+    close(fds[1]);
+    return {pid, fds[0]};
+}
+
+struct Totals {
+    int frames = 0;
+    int pulls = 0;
+    int unlocks = 0;
+};
+
+Totals CheckInvariants(const std::string& dir, int run, const std::map<int, game::CharacterPtr>& catalogue) {
+    SCOPED_TRACE("after kill " + std::to_string(run));
+    platform::storage::StorageSettings s;
+    s.dataDir = dir;
+    s.password = "Crash1Test2Password3Value45";
+    s.kdfIterations = 1000;
+    auto opened = platform::storage::Storage::Open(s);
+    EXPECT_TRUE(opened.storage) << opened.error;
+    if (!opened.storage) return {-1, 0, 0};
+    auto& st = *opened.storage;
+    EXPECT_TRUE(st.Recovered().empty());
+    auto& prefs = st.Prefs();
+
+    Totals t;
+    t.frames = prefs.GetInt("crashFrames", 0);
+    auto frameIn = [](platform::storage::DocumentDb& db) {
+        auto doc = db.GetCollection("CrashFrames").FindById("frame");
+        return doc ? doc->value("n", -1) : 0;
+    };
+    EXPECT_EQ(frameIn(st.General()), t.frames);
+    EXPECT_EQ(frameIn(st.Persistent()), t.frames);
+
+    // Wishes: fates, counters, history, copies and starglitter together.
+    t.pulls = K::PlayerTotalPull.Get(prefs);
+    EXPECT_EQ(t.pulls % 10, 0);
+    EXPECT_EQ(K::BannerTotalPull(K::kLimited).Get(prefs), t.pulls);
+    std::map<int, int> drawn;
+    int historyLength = 0;
+    if (auto h = st.General().GetCollection("MyBannerHistory").FindById("limited")) {
+        for (int id : game::docs::ToHistory(*h).PulledItems.value_or(std::vector<int>{})) {
+            ++drawn[id];
+            ++historyLength;
+        }
+    }
+    EXPECT_EQ(historyLength, t.pulls);
+    std::map<int, int> copies;
+    std::int64_t glitter = 0;
+    for (const auto& doc : st.General().GetCollection("MyCharacterInfo").FindAll()) {
+        const auto saved = game::docs::ToCharacter(doc);
+        copies[saved.CharID] = saved.CopiesOwned;
+        EXPECT_NE(saved.JoinTimestamp, 0);
+        auto it = catalogue.find(saved.CharID);
+        if (it == catalogue.end()) {
+            ADD_FAILURE() << "stored id " << saved.CharID << " is not in the catalogue";
+            continue;
+        }
+        for (int c = 1; c <= saved.CopiesOwned; ++c) glitter += game::PullEngine::Refund(*it->second, c);
+    }
+    EXPECT_EQ(copies, drawn);
+    EXPECT_EQ(K::PlayerStarglitter.Get(prefs), glitter);
+
+    // Fates: 180 to start, plus what was bought at 160 primogems each, plus 20
+    // per unlock of this game, minus one per pull.
+    const int primos = K::PlayerPrimos.Get(prefs);
+    EXPECT_GE(primos, 0);
+    EXPECT_EQ((28800 - primos) % 160, 0) << primos;
+    const int bought = (28800 - primos) / 160;
+    t.unlocks = st.Persistent().GetCollection("UnlockedBanners").Count();
+    const int unlocksThisGame = t.unlocks - prefs.GetInt("crashUnlockBase", 0);
+    EXPECT_GE(unlocksThisGame, 0);
+    EXPECT_EQ(K::PlayerFates.Get(prefs), 180 + bought + 20 * unlocksThisGame - t.pulls);
+    EXPECT_GE(K::PlayerFates.Get(prefs), 0);
+    return t;
+}
+
+TEST(MainScreenCrashTest, EveryPlayerActionIsWhollyThereOrWhollyAbsentAfterSigkill) {
+    auto loaded = game::LoadCatalogue(kCatalogue);
+    ASSERT_TRUE(loaded.ok()) << loaded.error;
+    const auto catalogue = game::BuildCharRef(loaded.catalogue->WepData, loaded.catalogue->CharData,
+                                              loaded.catalogue->MCData, loaded.catalogue->CharAloy);
+    std::mt19937 rng(20261223);
+    std::unique_ptr<glimmer_test::TempDir> dir;
+    int framesInFolder = 0;
+    long long frames = 0, pulls = 0, unlocks = 0;
+    for (int run = 0; run < kKills; ++run) {
+        if (run % kKillsPerFolder == 0) {
+            framesInFolder = 0;
+            dir = std::make_unique<glimmer_test::TempDir>();
+        }
+        const Child child = Spawn(dir->str(), static_cast<unsigned>(rng()));
+        ASSERT_GT(child.pid, 0);
+        char byte = 0;
+        ASSERT_EQ(read(child.readyFd, &byte, 1), 1) << "the child did not start";
+        // Let it play zero to five frames that are known committed, then a
+        // little more, then kill it wherever it is.
+        int acknowledged = 0;
+        const int wait = static_cast<int>(rng() % 6);
+        while (acknowledged < wait && read(child.readyFd, &byte, 1) == 1) ++acknowledged;
+        std::this_thread::sleep_for(std::chrono::microseconds(rng() % 15000));
+        kill(child.pid, SIGKILL);
+        int status = 0;
+        waitpid(child.pid, &status, 0);
+        close(child.readyFd);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "the child stopped on its own (exit " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1) << ")";
+        const Totals t = CheckInvariants(dir->str(), run, catalogue);
+        ASSERT_GE(t.frames, framesInFolder + acknowledged) << "frames reported committed went missing";
+        frames += t.frames - framesInFolder;
+        framesInFolder = t.frames;
+        pulls = std::max<long long>(pulls, t.pulls);
+        unlocks = std::max<long long>(unlocks, t.unlocks);
+        if (HasFailure()) return;
+    }
+    // Not vacuous: the children really played between the kills.
+    EXPECT_GT(frames, kKills);
+    EXPECT_GT(pulls, 0);
+    EXPECT_GT(unlocks, 0);
+    std::printf("main screen crash test: %d kills, %lld frames committed, up to %lld pulls and %lld unlocks in one folder\n",
+                kKills, frames, pulls, unlocks);
+}
+
+}  // namespace

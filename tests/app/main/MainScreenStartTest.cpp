@@ -1,0 +1,228 @@
+// The main screen's start, starter choice, language, reset and mail button,
+// through the real scene.
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Selectable.h"
+#include "game/presentation/BannerButtonItem.h"
+#include "tests/app/main/MainScreenFixture.h"
+
+namespace glimmer_test {
+namespace {
+
+using game::MainWishViewController;
+namespace keys = game::PrefKeys;
+
+TEST_F(MainScreenTest, FirstStartFollowsTheSystemLanguageAndShowsTheNewestVersion) {
+    setenv("GLIMMER_SYSTEM_LOCALE", "fr_FR", 1);
+    FreshInstall();
+    auto* main = Main();
+    EXPECT_EQ(main->langSelector->value(), 4);
+    EXPECT_EQ(platform::Loc().CurrentLanguage(), "French");
+    EXPECT_EQ(Pref(keys::PlayerLang), 4);
+
+    EXPECT_TRUE(Visible("McChooserObj"));
+    EXPECT_EQ(TextOf("PrimoCounter"), "28800");
+    EXPECT_EQ(TextOf("FateCounter"), "180");
+    EXPECT_EQ(TextOf("GlitterCounter"), "0");
+
+    // Version 7's banners are listed, newest first, and the first is shown.
+    auto& schedule = Schedule();
+    EXPECT_EQ(schedule.currentBannerRange, 7);
+    ASSERT_FALSE(schedule.bannerButtons.empty());
+    for (const auto& b : schedule.bannerButtons) EXPECT_EQ(b->gameObject().name().substr(0, 2), "7.");
+    EXPECT_EQ(schedule.bannerButtons.front()->gameObject().name(), "7.1_" + schedule.bannerButtons.front()->ch->Name);
+    EXPECT_EQ(schedule.currentBannerKey, "711_" + schedule.bannerButtons.front()->ch->Name);
+    EXPECT_EQ(main->currentBanner(), "limited");
+    EXPECT_FALSE(schedule.bannerButtons.front()->SetBannerBtn->interactable) << "the shown banner's button";
+    EXPECT_TRUE(Logged("add charaloy"));
+    EXPECT_TRUE(Logged("resetcharcopies!"));
+    // Nobody owns anything yet, not even a main character.
+    for (const auto& [id, ch] : main->CharRef) EXPECT_EQ(ch->CopiesOwned, 0) << id;
+}
+
+TEST_F(MainScreenTest, SystemLanguagesMapToTheStoredIndex) {
+    struct Case {
+        const char* system;
+        int index;
+        const char* name;
+    };
+    for (const Case c : {Case{"French", 4, "French"}, Case{"Chinese", 0, "English"},
+                         Case{"Chinese (Traditional)", 1, "Chinese (Traditional)"},
+                         Case{"Indonesian", 10, "indonesian"}, Case{"Klingon", 0, "English"}, Case{"", 0, "English"}}) {
+        const int index = MainWishViewController::LanguageIndexForSystem(c.system);
+        EXPECT_EQ(index, c.index) << c.system;
+        EXPECT_STREQ(MainWishViewController::LanguageName(index), c.name) << c.system;
+    }
+    EXPECT_STREQ(MainWishViewController::LanguageName(16), "English");
+    EXPECT_STREQ(MainWishViewController::LanguageName(-3), "English");
+
+    // Picking from the drop-down switches and remembers; a language the table
+    // lacks changes neither.
+    auto* drop = Main()->langSelector.get();
+    ASSERT_EQ(drop->options.size(), 16u);
+    drop->SetValue(10);
+    EXPECT_EQ(platform::Loc().CurrentLanguage(), "indonesian");
+    EXPECT_EQ(Pref(keys::PlayerLang), 10);
+    platform::Localization small;
+    ASSERT_TRUE(small.LoadCsv("Key,English,German\nHello,Hello,Hallo\n"));
+    platform::SetLoc(std::move(small));
+    Main()->setLanguage(3);
+    EXPECT_EQ(platform::Loc().CurrentLanguage(), "English");
+    EXPECT_EQ(Pref(keys::PlayerLang), 10);
+    EXPECT_EQ(drop->value(), 3) << "the drop-down still shows the choice";
+}
+
+TEST_F(MainScreenTest, ChoosingAStarterOwnsBothMainCharactersAcrossRestarts) {
+    ASSERT_TRUE(Visible("McChooserObj"));
+    Tap("ChooseGirl");
+    EXPECT_FALSE(Visible("McChooserObj"));
+    EXPECT_EQ(Pref(keys::ChoseStarter), 2);
+    auto& mc = Main()->MCData.data;
+    ASSERT_EQ(mc.size(), 2u);
+    const auto joined = game::DBLocal::ConvertDateTimeToTimestamp(clock->NowUtc());
+    for (const auto& ch : mc) {
+        EXPECT_EQ(ch->CopiesOwned, 1);
+        EXPECT_EQ(ch->JoinTimestamp, joined);
+    }
+    EXPECT_EQ(keys::StarterJoined(0).Get(), std::to_string(joined));
+
+    clock->Advance(std::chrono::hours(30));
+    Restart();
+    EXPECT_FALSE(Visible("McChooserObj"));
+    for (const auto& ch : Main()->MCData.data) {
+        EXPECT_EQ(ch->CopiesOwned, 1);
+        EXPECT_EQ(ch->JoinTimestamp, joined) << "the join time is the stored one, not the restart's";
+    }
+}
+
+TEST_F(MainScreenTest, AGameResetKeepsThePersistentFileAndStartsOver) {
+    Tap("ChooseBoy");
+    Tap("Wish10");
+    ASSERT_EQ(Pref(keys::PlayerTotalPull), 10);
+    auto& db = game::DBLocal::Instance();
+    db.SaveAddUnlockedBanner(7021.0f);
+    auto bred = std::make_shared<game::CharacterDataTree>();
+    bred->CharID = 2003;
+    bred->BodyType = game::eBodyType::TeenF;
+    bred->MemeName = "Mossbell";
+    db.SaveCursedCharInfo(*bred);
+    host->Frames(1);
+
+    Tap("StartPopReset");
+    EXPECT_TRUE(Visible("PopConvert/reset"));
+    EXPECT_EQ(TextOf("PopConvert/reset/reset_primoCount"), "x 28800");
+    EXPECT_EQ(TextOf("PopConvert/reset/reset_pinkCount"), "x 180");
+    EXPECT_EQ(TextOf("PopConvert/reset/reset_blueCount"), "x 180");
+    Tap("DoWatchAdToReset");
+    host->Frames(2);
+
+    // The scene was rebuilt: a new controller, the picker again.
+    auto* main = Main();
+    ASSERT_TRUE(main->started());
+    EXPECT_TRUE(Visible("McChooserObj"));
+    EXPECT_FALSE(Visible("UIBlocker"));
+    EXPECT_TRUE(Logged("begin DeleteAllPlayerData"));
+    // The preference store holds the four starting balances and nothing else
+    // the reset left behind (the restored start adds only what it always writes).
+    auto& prefs = platform::storage::Prefs();
+    EXPECT_EQ(Pref(keys::PlayerPrimos), 28800);
+    EXPECT_EQ(Pref(keys::PlayerFates), 180);
+    EXPECT_EQ(Pref(keys::PlayerFatesBlue), 180);
+    EXPECT_EQ(Pref(keys::PlayerStarglitter), 0);
+    EXPECT_FALSE(prefs.HasKey("PlayerTotalPull"));
+    EXPECT_FALSE(prefs.HasKey("limitedPity5"));
+    EXPECT_FALSE(prefs.HasKey("choseStarter"));
+    for (const auto& [id, ch] : main->CharRef) EXPECT_EQ(ch->CopiesOwned, 0) << id;
+    EXPECT_FALSE(db.ReadPullHistory("limited").has_value());
+    // What lives in "123" survived.
+    EXPECT_TRUE(db.CheckIfBannerUnlocked(7021.0f));
+    ASSERT_TRUE(main->CursedCharRef.contains(2003));
+    EXPECT_EQ(main->CursedCharRef.at(2003)->MemeName, "Mossbell");
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "123"));
+
+    // And it all holds after quitting.
+    Restart();
+    EXPECT_EQ(Pref(keys::PlayerTotalPull), 0);
+    EXPECT_TRUE(game::DBLocal::Instance().CheckIfBannerUnlocked(7021.0f));
+}
+
+TEST_F(MainScreenTest, TheMailButtonFollowsThePartyAndTheTwelveHourWindow) {
+    EXPECT_FALSE(Visible("CheckMailButt")) << "hidden until the first party member joined";
+    Tap("ChooseBoy");
+    keys::AmberDidJoin.Set(1);
+    Restart();
+    ASSERT_TRUE(Visible("CheckMailButt")) << "the first reward is open";
+
+    Tap("CheckMailButt");
+    EXPECT_TRUE(Visible("PopConvert/unlockSpamMail"));
+    EXPECT_EQ(TextOf("PopConvert/unlockSpamMail/AloyRemainTimer"), "Remaining today: <color=#C66959>1/1</color>");
+    ads->available = true;
+    Tap("PopConvert/unlockSpamMail/GetSpamButt");
+    EXPECT_TRUE(Visible("UIBlocker")) << "waiting for the video";
+    ads->RaiseRewarded();
+    ads->RaiseClosed();
+    host->Frames(2);
+    EXPECT_FALSE(Visible("UIBlocker"));
+    EXPECT_FALSE(Visible("CheckMailButt"));
+    EXPECT_FALSE(Visible("PopConvert"));
+    EXPECT_TRUE(Visible("AloyJoin"));
+    auto aloy = Main()->CharAloy;
+    EXPECT_EQ(aloy->CopiesOwned, 1);
+    EXPECT_EQ(aloy->JoinTimestamp, game::DBLocal::ConvertDateTimeToTimestamp(clock->NowUtc()));
+    EXPECT_NE(std::find(Main()->NewPulledChars.begin(), Main()->NewPulledChars.end(), 3000), Main()->NewPulledChars.end());
+    EXPECT_TRUE(Logged("finished setting 18hr later for NextSpamReset, didcheat?False"));
+
+    struct Case {
+        std::chrono::minutes after;  // since the reward
+        bool shown;
+    };
+    const auto rewardedAt = clock->NowUtc();
+    for (const Case c : {Case{std::chrono::minutes(0), false}, Case{std::chrono::minutes(11 * 60 + 59), false},
+                         Case{std::chrono::minutes(12 * 60 + 1), true}}) {
+        clock->Set(rewardedAt + c.after);
+        Restart();
+        EXPECT_EQ(Visible("CheckMailButt"), c.shown) << c.after.count() << " minutes after the reward";
+    }
+    // The stored copy counts: the mail character is owned after the restarts.
+    EXPECT_EQ(Main()->CharAloy->CopiesOwned, 1);
+}
+
+TEST_F(MainScreenTest, AMailRewardWithoutTheVideoChangesNothing) {
+    Tap("ChooseBoy");
+    keys::AmberDidJoin.Set(1);
+    Restart();
+    Tap("CheckMailButt");
+    ads->available = false;  // no inventory: the request answers at once
+    Tap("PopConvert/unlockSpamMail/GetSpamButt");
+    EXPECT_FALSE(Visible("UIBlocker"));
+    EXPECT_TRUE(Visible("PopConvert/unlockSpamMail")) << "the panel stays open";
+    EXPECT_TRUE(Visible("CheckMailButt"));
+    EXPECT_EQ(Main()->CharAloy->CopiesOwned, 0);
+    EXPECT_EQ(Pref(keys::TodaySpamRemain), 1);
+}
+
+TEST_F(MainScreenTest, SmallControlsOpenTheirLinksAndGrantTheirBonusOnce) {
+    Tap("ChooseBoy");
+    Tap("BC_GetPrimo");
+    Tap("BC_GetPrimo");
+    EXPECT_EQ(Pref(keys::PlayerFates), 190);
+    EXPECT_FALSE(Visible("BC_Incentive"));
+    Tap("ButtJoinDiscord");
+    Tap("StartReviewApp");
+    EXPECT_TRUE(Visible("PopConvert/comingSoon/ReviewIncentive"));
+    Tap("PopConvert/comingSoon/DoReviewApp");
+    EXPECT_EQ(Pref(keys::PlayerFates), 200);
+    Tap("ClosePop");
+    Tap("StartReviewApp");
+    EXPECT_FALSE(Visible("PopConvert/comingSoon/ReviewIncentive"));
+    EXPECT_EQ(urls->opened, (std::vector<std::string>{"https://store.test/sibling", "https://store.test/sibling",
+                                                      "https://chat.test/invite", "market://details?id=com.test.wish"}));
+    EXPECT_EQ(TextOf("FateCounter"), "200");
+}
+
+}  // namespace
+}  // namespace glimmer_test

@@ -1,0 +1,180 @@
+// Paying for wishes, converting and buying fates, and the wish buttons,
+// through the real scene.
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "game/presentation/BannerButtonItem.h"
+#include "tests/app/main/MainScreenFixture.h"
+
+namespace glimmer_test {
+namespace {
+
+namespace keys = game::PrefKeys;
+
+engine::Color CountColour(engine::Host& host, const char* button) {
+    return host.scene().Find(std::string(button) + "/Count", false)->GetComponent<engine::Text>()->color;
+}
+
+const engine::Color kGold{176 / 255.0f, 144 / 255.0f, 60 / 255.0f, 1.0f};
+const engine::Color kRed{1.0f, 65 / 255.0f, 57 / 255.0f, 1.0f};
+
+std::vector<nlohmann::json> Events(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<nlohmann::json> out;
+    for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
+    return out;
+}
+
+class WalletTest : public MainScreenTest {
+protected:
+    void SetUp() override {
+        MainScreenTest::SetUp();
+        Tap("ChooseBoy");
+    }
+};
+
+TEST_F(WalletTest, WishButtonCountersTurnRedWhenTheFatesRunShort) {
+    struct Case {
+        int fates;
+        bool oneGold;
+        bool tenGold;
+    };
+    for (const Case c : {Case{0, false, false}, Case{1, true, false}, Case{9, true, false}, Case{10, true, true}}) {
+        keys::PlayerFates.Set(c.fates);
+        Main()->RefreshMoney();
+        EXPECT_EQ(CountColour(*host, "Wish1"), c.oneGold ? kGold : kRed) << c.fates;
+        EXPECT_EQ(CountColour(*host, "Wish10"), c.tenGold ? kGold : kRed) << c.fates;
+    }
+}
+
+TEST_F(WalletTest, AShortTenPullOffersTheMissingFatesAndRunsAfterTheExchange) {
+    keys::PlayerFates.Set(9);
+    Main()->RefreshMoney();
+    Tap("Wish10");
+    EXPECT_TRUE(Visible("PopConvert/primo"));
+    EXPECT_EQ(Main()->fatesToBuy, 1);
+    EXPECT_EQ(Main()->interruptedPullCount, 10);
+    EXPECT_EQ(Pref(keys::PlayerTotalPull), 0) << "no wish without its fates";
+    EXPECT_TRUE(Logged("couldn't process wish"));
+    EXPECT_NE(TextOf("PopConvert/primo/ConvertPrimoDesc").find("160"), std::string::npos);
+
+    Tap("PopConvert/primo/DoConvertPrimo");
+    EXPECT_FALSE(Visible("PopConvert"));
+    EXPECT_EQ(Pref(keys::PlayerPrimos), 28800 - 160);
+    EXPECT_EQ(Pref(keys::PlayerFates), 0);
+    EXPECT_EQ(Pref(keys::PlayerTotalPull), 10);
+    EXPECT_EQ(Main()->interruptedPullCount, 0);
+    EXPECT_TRUE(Logged("done?True, interrupted pull10"));
+    EXPECT_EQ(TextOf("FateCounter"), "0");
+    ASSERT_EQ(Pulls().LastWish().items.size(), 10u);
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(handed[0].items, 10u);
+    EXPECT_EQ(handed[0].rarity, Pulls().LastWish().rarity);
+    EXPECT_GE(handed[0].rarity, 4) << "ten pulls always hold a 4-star";
+    host->Frames(1);
+
+    // The wish was reported, under the shown banner's key.
+    const auto events = Events(analytics->path());
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0]["name"], Schedule().currentBannerKey);
+    EXPECT_EQ(events[0]["value"], 10.0);
+}
+
+TEST_F(WalletTest, AnExchangeThePrimogemsCannotPayOpensTheFreePrimogemPanel) {
+    keys::PlayerFates.Set(0);
+    keys::PlayerPrimos.Set(100);
+    Main()->RefreshMoney();
+    Tap("Wish1");
+    Tap("PopConvert/primo/DoConvertPrimo");
+    EXPECT_TRUE(Visible("PopConvert/ad"));
+    EXPECT_EQ(TextOf("PopConvert/ad/FreemoRemainTimer"), "Remaining today: <color=#2B9AEA>\u221E</color>");
+    EXPECT_EQ(Pref(keys::PlayerPrimos), 100);
+    EXPECT_EQ(Pref(keys::PlayerFates), 0);
+    EXPECT_EQ(Main()->interruptedPullCount, 1) << "the wish still waits";
+
+    // The free claim, as often as wanted; then the waiting wish can be paid.
+    Tap("PopConvert/ad/DoWatchAd");
+    EXPECT_EQ(Pref(keys::PlayerPrimos), 100 + 14400);
+    EXPECT_FALSE(Visible("PopConvert"));
+    EXPECT_FALSE(Visible("UIBlocker"));
+    Tap("StartWatchAdForPrimos");
+    Tap("PopConvert/ad/DoWatchAd");
+    EXPECT_EQ(Pref(keys::PlayerPrimos), 100 + 2 * 14400);
+    EXPECT_EQ(TextOf("PrimoCounter"), "28900");
+}
+
+TEST_F(WalletTest, BuyingFatesWithStarglitterOrPrimogems) {
+    // 4 starglitter cannot buy one fate: red price, a one-step slider, and
+    // buying opens the free-primogem panel.
+    keys::PlayerStarglitter.Set(4);
+    Main()->RefreshMoney();
+    Tap("StartBuyMoreFateGlitter");
+    auto* slider = Main()->BuyFateAmountSlider.get();
+    EXPECT_TRUE(Visible("PopConvert/buyFate/GlitterPriceHolder"));
+    EXPECT_FALSE(Visible("PopConvert/buyFate/FatePriceHolder"));
+    EXPECT_EQ(Main()->GlitterPriceTxt->color, kRed);
+    EXPECT_EQ(slider->minValue, 1.0f);
+    EXPECT_EQ(slider->maxValue, 1.0f);
+    Tap("PopConvert/buyFate/DoBuyMoreFates");
+    EXPECT_TRUE(Visible("PopConvert/ad"));
+    EXPECT_EQ(Pref(keys::PlayerStarglitter), 4);
+    EXPECT_EQ(Pref(keys::PlayerFates), 180);
+
+    // Primogems: the slider tops out at 999 however rich the player is.
+    keys::PlayerPrimos.Set(1000 * 160);
+    Tap("ClosePop");
+    Tap("StartBuyMoreFate");
+    EXPECT_TRUE(Visible("PopConvert/buyFate/FatePriceHolder"));
+    EXPECT_EQ(slider->maxValue, 999.0f);
+    EXPECT_EQ(Main()->FatePriceTxt->color, engine::Color::White());
+    slider->SetValue(3);
+    EXPECT_EQ(TextOf("PopConvert/buyFate/FatePriceHolder/FatePriceTxt"), "480");
+    EXPECT_EQ(TextOf("PopConvert/buyFate/SliderAmount"), "3");
+    Tap("PopConvert/buyFate/DoBuyMoreFates");
+    EXPECT_FALSE(Visible("PopConvert"));
+    EXPECT_EQ(Pref(keys::PlayerFates), 183);
+    EXPECT_EQ(Pref(keys::PlayerPrimos), 1000 * 160 - 480);
+    EXPECT_EQ(TextOf("PopConvert/buyFate/FatePriceHolder/FatePriceTxt"), "160");
+}
+
+TEST_F(WalletTest, TheStandardBannerSpendsBlueFates) {
+    keys::PlayerFatesBlue.Set(5);
+    Tap("StandardBanner");
+    auto& schedule = Schedule();
+    ASSERT_EQ(schedule.bannerButtons.size(), 1u);
+    ASSERT_TRUE(host->events().Click(schedule.bannerButtons[0]->gameObject()).ok);
+    host->Frames(1);
+    ASSERT_EQ(Main()->currentBanner(), "standard");
+    EXPECT_EQ(TextOf("FateCounter"), "5");
+    EXPECT_EQ(Main()->FateIcoImgs.front()->sprite, Main()->FateIcos[0]);
+
+    Tap("Wish1");
+    EXPECT_EQ(Pref(keys::PlayerFatesBlue), 4);
+    EXPECT_EQ(Pref(keys::PlayerFates), 180);
+    Tap("Wish10");
+    EXPECT_EQ(Main()->fatesToBuy, 6);
+    EXPECT_NE(TextOf("PopConvert/primo/ConvertPrimoDesc").find(platform::Loc().Get("BlueBalls", "?")), std::string::npos);
+
+    // Back on a character banner the pink balance and icon return.
+    Tap("ClosePop");
+    Tap("WeaponBanner");
+    EXPECT_EQ(Main()->currentBanner(), "weapon");
+    EXPECT_EQ(TextOf("FateCounter"), "180");
+    EXPECT_EQ(Main()->FateIcoImgs.front()->sprite, Main()->FateIcos[1]);
+}
+
+TEST_F(WalletTest, WishesSurviveAQuitOnTheNextFrame) {
+    Tap("Wish1");
+    const auto owned = Pulls().LastWish().items.front()->CharID;
+    Restart();
+    EXPECT_EQ(Pref(keys::PlayerFates), 179);
+    EXPECT_EQ(Pref(keys::PlayerTotalPull), 1);
+    EXPECT_GE(Main()->CharRef.at(owned)->CopiesOwned, 1);
+}
+
+}  // namespace
+}  // namespace glimmer_test

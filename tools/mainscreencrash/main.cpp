@@ -1,0 +1,140 @@
+// Child process of the main screen's crash test. Builds the real main screen
+// headless over save files in the given folder and plays it, one player
+// action per frame, through the screen's own controls, until it is killed:
+//   a ten-pull                 when the fates suffice
+//   a conversion and ten-pull  when they do not (the shortfall is bought)
+//   a banner unlock            through a locked banner button's offer
+//   a game reset               when the primogems cannot pay a conversion
+// After a reset the same frame notes how many unlocks the files held, so the
+// parent can tell which unlock bonuses belong to the current game. Every
+// frame stamps its number into all three files.
+//
+// Usage: glimmer_mainscreen_crash_child <data dir> <catalogue dir> <seed>
+// Writes "r" to stdout once the screen has started, and "c" after each
+// frame's commit returned.
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/screens/MainScreenBuilder.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/host/Host.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Selectable.h"
+#include "game/persistence/DBLocal.h"
+#include "game/persistence/PrefKeys.h"
+#include "game/presentation/BannerButtonItem.h"
+#include "game/wish/BannerSchedule.h"
+#include "game/wish/MainWishViewController.h"
+#include "platform/storage/DocumentDb.h"
+#include "platform/storage/PrefStore.h"
+#include "platform/storage/Storage.h"
+
+namespace K = game::PrefKeys;
+
+namespace {
+
+void Press(const engine::Handle<engine::Button>& b) {
+    if (auto* button = b.get()) button->onClick.Invoke();
+}
+
+// A locked banner button's offer, accepted.
+bool UnlockOne(game::MainWishViewController& mvc, engine::FastRng& rng) {
+    auto* schedule = mvc.Banners.get();
+    if (!schedule) return false;
+    for (const auto& item : schedule->bannerButtons) {
+        auto* b = item.get();
+        if (!b || !b->LockBtn || !b->LockBtn->gameObject().activeSelf()) continue;
+        Press(b->LockBtn);
+        Press(schedule->DoWatchAdForBanner);
+        return true;
+    }
+    // Nothing left to unlock here: another version next time.
+    if (auto* drop = schedule->SetPatchDrop.get()) drop->SetValue(static_cast<int>(rng.Below(7)));
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: %s <data dir> <catalogue dir> <seed>\n", argv[0]);
+        return 2;
+    }
+    engine::Log::SetSink([](std::string_view) {});
+    platform::storage::StorageSettings settings;
+    settings.dataDir = argv[1];
+    settings.password = "Crash1Test2Password3Value45";
+    settings.kdfIterations = 1000;
+    if (const std::string error = platform::storage::OpenShared(settings); !error.empty()) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 3;
+    }
+    auto loaded = game::LoadCatalogue(argv[2]);
+    if (!loaded.ok()) {
+        std::fprintf(stderr, "%s\n", loaded.error.c_str());
+        return 3;
+    }
+    const auto seed = static_cast<std::uint64_t>(std::strtoull(argv[3], nullptr, 10));
+    engine::Random::Seed(seed);
+    engine::FastRng rng(seed ^ 0x9e3779b97f4a7c15ULL);
+
+    std::string error;
+    auto host = engine::Host::Create({}, error);
+    if (!host) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 3;
+    }
+    auto& storage = *platform::storage::Shared();
+    bool ready = false;
+    host->loop().AddEndOfFrameHook([&storage, &ready] {
+        if (!storage.CommitFrame()) std::_Exit(5);
+        if (ready && write(STDOUT_FILENO, "c", 1) != 1) std::_Exit(4);
+    });
+    app::MainScreenConfig config;
+    config.catalogue = std::make_shared<const game::Catalogue>(std::move(*loaded.catalogue));
+    host->scene().SetBuilder([config](engine::Scene& s) { app::BuildMainScreen(s, config); });
+    host->scene().Reload();
+    host->Frames(1);
+    if (write(STDOUT_FILENO, "r", 1) != 1) return 4;
+    ready = true;
+
+    auto framesGeneral = storage.General().GetCollection("CrashFrames");
+    auto framesPersistent = storage.Persistent().GetCollection("CrashFrames");
+    for (;;) {
+        auto* mvc = game::FindMainScreen(host->scene());
+        if (!mvc || !mvc->started()) {
+            host->Frames(1);
+            continue;
+        }
+        const int frame = platform::storage::Prefs().GetInt("crashFrames", 0) + 1;
+        mvc->HidePopUp();
+        if (auto* picker = mvc->McChooserObj.get(); picker && picker->activeSelf()) {
+            Press(rng.Below(2) == 0 ? mvc->ChooseBoy : mvc->ChooseGirl);
+        } else if (rng.Below(10) < 7) {
+            mvc->prepareWish(10);
+            if (mvc->interruptedPullCount > 0) {
+                mvc->DoConvertPrimo();
+                if (mvc->interruptedPullCount > 0) {
+                    // Out of primogems: start over, and remember which
+                    // unlocks came before this game.
+                    mvc->ResetGameWithAd();
+                    const int unlocks = storage.Persistent().GetCollection("UnlockedBanners").Count();
+                    platform::storage::Prefs().SetInt("crashUnlockBase", unlocks);
+                }
+            }
+        } else {
+            UnlockOne(*mvc, rng);
+        }
+        // Written after the action, so a reset does not wipe the count.
+        platform::storage::Prefs().SetInt("crashFrames", frame);
+        framesGeneral.Upsert({{"_id", "frame"}, {"n", frame}});
+        framesPersistent.Upsert({{"_id", "frame"}, {"n", frame}});
+        host->Frames(1);
+    }
+}
