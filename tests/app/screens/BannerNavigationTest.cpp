@@ -82,7 +82,9 @@ TEST_F(BannerSceneTest, RestoringTheLastChoiceReopensItsVersionAndButton) {
         schedule->SetPatchDrop->SetValueWithoutNotify(6);
         schedule->RestoreBanner(c.range, c.button);
         EXPECT_EQ(schedule->currentBannerRange, c.shownRange) << c.range;
-        if (c.range != 0) EXPECT_EQ(schedule->SetPatchDrop->value(), c.option) << c.range;
+        if (c.range != 0) {
+            EXPECT_EQ(schedule->SetPatchDrop->value(), c.option) << c.range;
+        }
         EXPECT_EQ(schedule->currentBannerKey, c.key == "1_" ? c.key + Char(17)->Name : c.key) << c.range;
         host->Frames(1);
     }
