@@ -31,6 +31,6 @@ void Accessory(cairo_t* cr, const Look& k);
 // 0 bow, 1 catalyst, 2 greatsword, 3 polearm, 4 sword: the equipment card's order.
 int WeaponClass(const Record& r);
 // Along the local x axis from -1 (grip) to +1 (tip).
-void DrawWeapon(cairo_t* cr, int cls, const Palette& p, Rgba trim);
+void DrawWeapon(cairo_t* cr, int cls, const Palette& p, Rgba trim, std::uint64_t variant = 0);
 
 }  // namespace assetgen::fig

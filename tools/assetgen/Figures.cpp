@@ -402,14 +402,22 @@ void Gem(cairo_t* cr, double x, double y, double r, const Palette& p) {
     cairo_fill(cr);
 }
 
-void DrawWeapon(cairo_t* cr, int cls, const Palette& p, Rgba trim) {
-    Rgba metal = Mix(Hex(0xC8D2E0), p.light, 0.25);
+void DrawWeapon(cairo_t* cr, int cls, const Palette& p0, Rgba trim, std::uint64_t variant) {
+    // Each weapon of a class gets its own metal, proportions and gem; variant
+    // 0 is the plain class look used by the icons.
+    Rng v(variant);
+    static const std::uint32_t kMetals[] = {0xC8D2E0, 0xE8D7A8, 0x6A6682, 0xD9E7F2};
+    const Palette& gemPalette = variant ? ElementPalette(1 + v.Int(0, 7)) : p0;
+    const Palette& p = variant && v.Uniform() < 0.5 ? gemPalette : p0;
+    Rgba metal = Mix(Hex(kMetals[variant ? v.Int(0, 4) : 0]), p.light, 0.25);
+    const double wv = variant ? v.Range(0.8, 1.35) : 1.0;
+    const bool orb = variant && v.Uniform() < 0.5;
     Rgba dark = Hex(0x2A2430);
     switch (cls) {
     case 0: {  // bow
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         cairo_move_to(cr, -0.95, 0.0);
-        cairo_curve_to(cr, -0.6, -0.75, 0.6, -0.75, 0.95, 0.0);
+        cairo_curve_to(cr, -0.6, -0.75 * wv, 0.6, -0.75 * wv, 0.95, 0.0);
         cairo_set_line_width(cr, 0.075);
         SetColor(cr, Darken(trim, 0.35));
         cairo_stroke_preserve(cr);
@@ -431,10 +439,28 @@ void DrawWeapon(cairo_t* cr, int cls, const Palette& p, Rgba trim) {
             SetColor(cr, trim);
             cairo_stroke(cr);
         }
-        Gem(cr, 0, -0.66, 0.06, p);
+        Gem(cr, 0, -0.56 * wv - 0.1, 0.06, gemPalette);
         break;
     }
-    case 1: {  // catalyst: an orbiting tome
+    case 1: {  // catalyst: an orbiting tome, or a caged orb
+        if (orb) {
+            Glow(cr, 0, 0, 0.9, WithAlpha(gemPalette.accent, 0.5));
+            cairo_arc(cr, 0, 0, 0.42, 0, 2 * kPi);
+            RadialFill(cr, -0.15, -0.15, 0.55, Lighten(gemPalette.light, 0.5), gemPalette.base);
+            cairo_fill(cr);
+            for (int i = 0; i < 3; ++i) {
+                cairo_save(cr);
+                cairo_rotate(cr, i * kPi / 3);
+                cairo_scale(cr, 1, 0.35);
+                cairo_arc(cr, 0, 0, 0.5, 0, 2 * kPi);
+                cairo_restore(cr);
+                cairo_set_line_width(cr, 0.035);
+                SetColor(cr, trim);
+                cairo_stroke(cr);
+            }
+            Sparkle(cr, -0.14, -0.16, 0.14, Rgba{1, 1, 1, 0.95});
+            break;
+        }
         cairo_save(cr);
         cairo_rotate(cr, -0.4);
         RoundedRect(cr, -0.45, -0.55, 0.9, 1.1, 0.06);
@@ -465,33 +491,33 @@ void DrawWeapon(cairo_t* cr, int cls, const Palette& p, Rgba trim) {
     }
     case 2:  // greatsword
         Grip(cr, -1.0, -0.62, 0.045, dark, trim);
-        RoundedRect(cr, -0.64, -0.2, 0.08, 0.4, 0.03);
+        RoundedRect(cr, -0.64, -0.2 * wv, 0.08, 0.4 * wv, 0.03);
         SetColor(cr, trim);
         cairo_fill(cr);
-        Blade(cr, -0.56, 1.0, 0.12, metal, Darken(metal, 0.5));
-        Gem(cr, -0.6, 0, 0.05, p);
+        Blade(cr, -0.56, 1.0, 0.12 * wv, metal, Darken(metal, 0.5));
+        Gem(cr, -0.6, 0, 0.05, gemPalette);
         break;
     case 3:  // polearm
         cairo_rectangle(cr, -1.0, -0.022, 1.5, 0.044);
         LinearFill(cr, 0, -0.02, 0, 0.02, Lighten(p.dark, 0.4), dark);
         cairo_fill(cr);
-        Blade(cr, 0.5, 1.0, 0.07, metal, Darken(metal, 0.5));
+        Blade(cr, 0.5, 1.0, 0.07 * wv, metal, Darken(metal, 0.5));
         cairo_move_to(cr, 0.47, -0.12);
         cairo_curve_to(cr, 0.55, -0.06, 0.55, 0.06, 0.47, 0.12);
         cairo_set_line_width(cr, 0.04);
         SetColor(cr, trim);
         cairo_stroke(cr);
-        Gem(cr, 0.46, 0, 0.04, p);
+        Gem(cr, 0.46, 0, 0.04, gemPalette);
         break;
     default:  // sword
         Grip(cr, -0.85, -0.55, 0.035, dark, trim);
         cairo_arc(cr, -0.88, 0, 0.05, 0, 2 * kPi);
         SetColor(cr, trim);
         cairo_fill(cr);
-        RoundedRect(cr, -0.57, -0.16, 0.06, 0.32, 0.025);
+        RoundedRect(cr, -0.57, -0.16 * wv, 0.06, 0.32 * wv, 0.025);
         cairo_fill(cr);
-        Blade(cr, -0.51, 0.95, 0.065, metal, Darken(metal, 0.5));
-        Gem(cr, -0.54, 0, 0.035, p);
+        Blade(cr, -0.51, 0.95, 0.065 * wv, metal, Darken(metal, 0.5));
+        Gem(cr, -0.54, 0, 0.035, gemPalette);
         break;
     }
 }
@@ -623,7 +649,7 @@ void MakePortrait(const Record& r, const std::string& path) {
         cairo_translate(cr, 128, 128);
         cairo_rotate(cr, -kPi / 4);
         cairo_scale(cr, 120, 120);
-        DrawWeapon(cr, WeaponClass(r), p, RarityColor(r.rarity));
+        DrawWeapon(cr, WeaponClass(r), p, RarityColor(r.rarity), SeedOf(r, "weapon") | 1);
     } else {
         cairo_translate(cr, 128, 112);
         cairo_scale(cr, 64, 64);
@@ -645,7 +671,7 @@ void MakeSplash(const Record& r, const std::string& path) {
         cairo_translate(cr, w / 2.0, h * 0.47);
         cairo_rotate(cr, -kPi / 3);
         cairo_scale(cr, h * 0.42, h * 0.42);
-        DrawWeapon(cr, WeaponClass(r), p, RarityColor(r.rarity));
+        DrawWeapon(cr, WeaponClass(r), p, RarityColor(r.rarity), SeedOf(r, "weapon") | 1);
     } else {
         cairo_translate(cr, w / 2.0, h * 0.33);
         cairo_scale(cr, w * 0.2, w * 0.2);
