@@ -99,6 +99,12 @@ bool InstallGameServices(engine::Host& host, const GameServicesOptions& options,
         std::make_shared<platform::analytics::JsonLinesAnalytics>(platform::analytics::DefaultEventFile(dataDir)));
     if (options.realUrlOpener) platform::url::SetOpener(std::make_shared<platform::url::SdlUrlOpener>());
 
+    // The back key closes the shared pop-up.
+    engine::Scene* scene = &host.scene();
+    host.events().onEscape.AddListener([scene] {
+        if (auto* main = game::FindMainScreen(*scene)) main->HidePopUp();
+    });
+
     MainScreenConfig config;
     config.links = options.links;
     config.catalogue = std::make_shared<const game::Catalogue>(std::move(*loaded.catalogue));

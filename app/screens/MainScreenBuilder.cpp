@@ -252,6 +252,20 @@ void BuildAloyJoin(GameObject& root, game::PrimoPopTxtView& pop, const game::Cat
     pop.AloyJoin = &o;
 }
 
+void BuildStorageNotice(GameObject& root, game::MainWishViewController& mvc) {
+    auto& dim = Panel(root, "StorageNotice", 0, 0, 1920, 1080, Color{0.01f, 0.02f, 0.05f, 0.8f});
+    GameObject& o = dim.gameObject();
+    Panel(o, "Card", 560, 360, 800, 360, Color{0.93f, 0.91f, 0.86f, 1.0f}, 32);
+    mvc.StorageNoticeTxt = &Label(o, "StorageNoticeTxt", 610, 390, 700, 200, "", 30, kInkDark, TextAnchor::MiddleCenter);
+    auto& ok = MakeButton(o, "CloseStorageNotice", 810, 610, 300, 80, Color{0.22f, 0.26f, 0.40f, 1.0f}, Tr("OK", "OK"));
+    engine::Handle<GameObject> self(&o);
+    ok.onClick.AddListener([self] {
+        if (auto* g = self.get()) g->SetActive(false);
+    });
+    o.SetActive(false);
+    mvc.StorageNotice = &o;
+}
+
 void BuildBlocker(GameObject& root, game::MainWishViewController& mvc) {
     auto& dim = Panel(root, "UIBlocker", 0, 0, 1920, 1080, Color{0.0f, 0.0f, 0.0f, 0.35f});
     Label(dim.gameObject(), "Wait", 0, 960, 1760, 80, Tr("PleaseWait", "Please wait..."), 28, kInkSoft,
@@ -316,6 +330,7 @@ game::MainWishViewController& BuildMainScreen(engine::Scene& scene, const MainSc
     auto* pop = popObject.GetComponent<game::PrimoPopTxtView>();
     BuildAloyJoin(root, *pop, cat);
     BuildStarterPicker(root, mvc, cat);
+    BuildStorageNotice(root, mvc);
     BuildBlocker(root, mvc);
     return mvc;
 }

@@ -113,6 +113,12 @@ void MainWishViewController::Start() {
     // 1. storage
     auto& db = DBLocal::Instance();
     db.Init();
+    if (auto notice = db.PendingStorageNotice()) {
+        if (auto* t = StorageNoticeTxt.get())
+            t->text = platform::Loc().Get(*notice, "A save file could not be read, so the game started fresh.");
+        Show(StorageNotice, true);
+        db.StorageNoticeShown();
+    }
 
     // 2. language
     setLanguage(PrefKeys::PlayerLang.Get());

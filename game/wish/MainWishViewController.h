@@ -135,6 +135,9 @@ public:
     engine::Handle<engine::Button> StartPopReset, DoWatchAdToReset;
     engine::Handle<engine::Button> DoOpenBattle;
     engine::Handle<engine::Button> OpenWishtory;
+    // Shown once when a save file could not be read and a fresh one began.
+    engine::Handle<engine::GameObject> StorageNotice;
+    engine::Handle<engine::Text> StorageNoticeTxt;
 
     // --- What the banner panels see (BannerHost) -------------------------------
     const CharacterDatabase& CharDataList() const override { return CharData; }

@@ -205,6 +205,32 @@ TEST_F(MainScreenTest, AMailRewardWithoutTheVideoChangesNothing) {
     EXPECT_EQ(Pref(keys::TodaySpamRemain), 1);
 }
 
+TEST_F(MainScreenTest, AnUnreadableSaveFileIsSetAsideAndThePlayerIsTold) {
+    EXPECT_FALSE(Visible("StorageNotice"));
+    Stop();
+    {
+        std::ofstream junk(dir.path() / "314", std::ios::binary | std::ios::trunc);
+        junk << "not a save file at all, just words";
+    }
+    Start();
+    ASSERT_TRUE(Visible("StorageNotice"));
+    const auto expected = platform::Loc().Find("StorageRecovered");
+    ASSERT_TRUE(expected.has_value());
+    EXPECT_EQ(TextOf("StorageNotice/StorageNoticeTxt"), *expected);
+    Tap("CloseStorageNotice");
+    EXPECT_FALSE(Visible("StorageNotice"));
+    int setAside = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+        const std::string name = e.path().filename().string();
+        setAside += name.rfind("314.unreadable-", 0) == 0 && !name.ends_with("-journal");
+    }
+    EXPECT_EQ(setAside, 1) << "the damaged file is kept beside the fresh one";
+    // The fresh game works.
+    Tap("ChooseBoy");
+    Tap("Wish1");
+    EXPECT_EQ(Pref(keys::PlayerTotalPull), 1);
+}
+
 TEST_F(MainScreenTest, SmallControlsOpenTheirLinksAndGrantTheirBonusOnce) {
     Tap("ChooseBoy");
     Tap("BC_GetPrimo");
