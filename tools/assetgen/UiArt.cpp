@@ -707,6 +707,80 @@ const std::map<std::string, UiItem>& UiTable() {
             cairo_arc(cr, s * 0.55, s * 0.5, s * 0.24, -0.8, 0.8);
             cairo_stroke(cr);
         }};
+        // Constellation markers of the archive, locked and unlocked.
+        for (int on = 0; on < 2; ++on)
+            t[on ? "ConMarker_Unlocked" : "ConMarker_Locked"] = {96, 96, [on](cairo_t* cr, double s, double) {
+                cairo_arc(cr, s / 2, s / 2, s * 0.42, 0, 2 * kPi);
+                RadialFill(cr, s * 0.45, s * 0.4, s * 0.5, on ? Hex(0x6A5AA8) : Hex(0x3A3D4A), on ? Hex(0x241C4A) : Hex(0x1A1C24));
+                cairo_fill_preserve(cr);
+                cairo_set_line_width(cr, s * 0.04);
+                SetColor(cr, on ? kGold : Hex(0x6A6D78));
+                cairo_stroke(cr);
+                if (on) {
+                    Sparkle(cr, s / 2, s / 2, s * 0.28, Hex(0xFFF3C4));
+                } else {  // a small padlock
+                    RoundedRect(cr, s * 0.36, s * 0.46, s * 0.28, s * 0.22, s * 0.04);
+                    SetColor(cr, Hex(0x8A8D96));
+                    cairo_fill(cr);
+                    cairo_arc(cr, s / 2, s * 0.46, s * 0.09, kPi, 2 * kPi);
+                    cairo_set_line_width(cr, s * 0.05);
+                    cairo_stroke(cr);
+                }
+            }};
+        // Battle: health bar back and a white fill the screen tints red or
+        // yellow, the burst icon and the attack button's blade.
+        t["Bar_Back"] = {512, 48, [](cairo_t* cr, double w, double h) {
+            RoundedRect(cr, 2, 2, w - 4, h - 4, h / 2);
+            SetColor(cr, Rgba{0.08, 0.09, 0.14, 0.85});
+            cairo_fill_preserve(cr);
+            cairo_set_line_width(cr, 3);
+            SetColor(cr, WithAlpha(kGold, 0.9));
+            cairo_stroke(cr);
+        }};
+        t["Bar_Fill"] = {512, 48, [](cairo_t* cr, double w, double h) {
+            RoundedRect(cr, 6, 6, w - 12, h - 12, (h - 12) / 2);
+            LinearFill(cr, 0, 6, 0, h - 6, Hex(0xFFFFFF), Hex(0xCFCFCF));
+            cairo_fill(cr);
+            RoundedRect(cr, 12, 9, w - 24, (h - 12) * 0.3, 6);
+            SetColor(cr, Rgba{1, 1, 1, 0.6});
+            cairo_fill(cr);
+        }};
+        t["BurstIco"] = {160, 160, [](cairo_t* cr, double s, double) {
+            Glow(cr, s / 2, s / 2, s * 0.5, WithAlpha(Hex(0xFFE7A6), 0.6));
+            StarPath(cr, s / 2, s / 2, s * 0.45, s * 0.2, 8, 0.2);
+            LinearFill(cr, 0, 0, 0, s, Hex(0xFFF8E0), Hex(0xF0A83C));
+            cairo_fill_preserve(cr);
+            cairo_set_line_width(cr, s * 0.025);
+            SetColor(cr, Hex(0x9A5A12));
+            cairo_stroke(cr);
+            Sparkle(cr, s / 2, s / 2, s * 0.2, Rgba{1, 1, 1, 1});
+        }};
+        t["AttackIco"] = {160, 160, [](cairo_t* cr, double s, double) {
+            IconPlate(cr, s, Hex(0x8A3A3A));
+            cairo_save(cr);
+            cairo_translate(cr, s / 2, s / 2);
+            cairo_rotate(cr, -kPi / 4);
+            cairo_scale(cr, s * 0.36, s * 0.36);
+            DrawWeapon(cr, 4, ElementPalette(1), kGold);
+            cairo_restore(cr);
+        }};
+        // The doll placeholder for characters without a body.
+        t["Doll_ComingSoon"] = {512, 768, [](cairo_t* cr, double w, double h) {
+            Glow(cr, w / 2, h * 0.45, w * 0.5, Rgba{1, 1, 1, 0.18});
+            cairo_arc(cr, w / 2, h * 0.27, w * 0.2, 0, 2 * kPi);
+            cairo_move_to(cr, w * 0.28, h * 0.9);
+            cairo_curve_to(cr, w * 0.28, h * 0.5, w * 0.72, h * 0.5, w * 0.72, h * 0.9);
+            cairo_close_path(cr);
+            SetColor(cr, Rgba{0.55, 0.58, 0.68, 0.55});
+            cairo_fill(cr);
+            cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+            cairo_set_font_size(cr, w * 0.22);
+            cairo_text_extents_t e;
+            cairo_text_extents(cr, "?", &e);
+            cairo_move_to(cr, w / 2 - e.width / 2 - e.x_bearing, h * 0.27 - e.height / 2 - e.y_bearing);
+            SetColor(cr, Rgba{1, 1, 1, 0.9});
+            cairo_show_text(cr, "?");
+        }};
         t["Sparkle"] = {128, 128, [](cairo_t* cr, double s, double) { Sparkle(cr, s / 2, s / 2, s * 0.45, Rgba{1, 1, 1, 1}); }};
         t["Wish_Sky"] = {1280, 720, [](cairo_t* cr, double w, double h) { WishSky(cr, w, h); }};
         t["Wish_3Star"] = {1280, 720, [](cairo_t* cr, double w, double h) { Meteor(cr, w, h, RarityColor(3), false); }};
