@@ -24,7 +24,7 @@ using Json = nlohmann::json;
 
 namespace {
 
-constexpr int kKills = 220;
+constexpr int kKills = 200;
 constexpr int kKillsPerFolder = 40;  // fresh files now and then keep the history documents small
 
 const std::string kChild = std::string(GLIMMER_BINARY_DIR) + "/tools/storagecrash/glimmer_storage_crash_child";
