@@ -1,0 +1,47 @@
+#pragma once
+// One card of the ten-pull grid: the item's art in a rarity-coloured frame,
+// its element and stars, a "new" mark for a first copy, and for a repeat
+// 4- or 5-star the badge saying whether the copy still adds a constellation
+// or is past the cap.
+
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Handle.h"
+#include "game/wish/CharacterDataTree.h"
+
+namespace engine {
+class Image;
+}
+
+namespace game {
+
+class MainWishViewController;
+
+class WishDisplayCardItem : public engine::Component {
+public:
+    engine::Handle<MainWishViewController> MainVC;
+    engine::Handle<engine::Image> Base, ElementIco, Item;
+    std::vector<engine::Color> RarityColors;  // by rarity - 3
+    std::vector<engine::Handle<engine::GameObject>> Stars;
+    engine::Handle<engine::GameObject> ElementAndStarHolder, NewIco, ConvertHolder;
+    engine::Handle<engine::GameObject> Convert4Constellation, Convert4Overflow;
+    engine::Handle<engine::GameObject> Convert5Constellation, Convert5Overflow;
+
+    void SetItem(const CharacterPtr& ch, bool isNew);
+};
+
+// The element icon of the main screen's table, or null when the table (or
+// the main screen) has none for it.
+engine::SpriteRef ElementSprite(const MainWishViewController* mainVC, eElementType element);
+
+// Where a ten-pull's items go on the grid, and which cards read "new".
+struct GridEntry {
+    CharacterPtr item;
+    bool isNew = false;
+};
+std::vector<GridEntry> WishGridOrder(const std::vector<CharacterPtr>& chars);
+
+}  // namespace game

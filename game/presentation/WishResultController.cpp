@@ -1,0 +1,181 @@
+#include "game/presentation/WishResultController.h"
+
+#include <filesystem>
+#include <future>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "game/presentation/WishDisplayCardItem.h"
+#include "game/ui/AudioManager.h"
+#include "platform/paths/Paths.h"
+#include "platform/share/ScreenCapture.h"
+#include "platform/share/ShareSheet.h"
+
+namespace game {
+
+namespace {
+void Show(const engine::Handle<engine::GameObject>& o, bool shown) {
+    if (engine::GameObject* g = o.get()) g->SetActive(shown);
+}
+template <typename T>
+void ShowOf(const engine::Handle<T>& c, bool shown) {
+    if (T* t = c.get()) t->gameObject().SetActive(shown);
+}
+void ShowAll(const std::vector<engine::Handle<engine::GameObject>>& list, bool shown) {
+    for (const auto& o : list) Show(o, shown);
+}
+}  // namespace
+
+void WishResultController::Start() {
+    engine::Handle<WishResultController> self(this);
+    if (auto* own = gameObject().GetComponent<engine::Button>())
+        own->onClick.AddListener([self] { if (self) self->showNextChar(); });
+    if (auto* b = SkipBtn.get()) b->onClick.AddListener([self] { if (self) self->finishResultView(); });
+    if (auto* b = CloseBtn.get()) b->onClick.AddListener([self] { if (self) self->ExitView(); });
+    if (auto* b = doShare.get()) b->onClick.AddListener([self] { if (self) self->DoShare(); });
+    if (auto* b = doneShare.get()) b->onClick.AddListener([self] { if (self) self->DoneShare(); });
+}
+
+void WishResultController::SetCharacters(const std::vector<CharacterPtr>& chars) {
+    gameObject().SetActive(true);
+    didPlayResultAnim = false;
+    charList = chars;
+    currChar = 0;
+    showNextChar();
+    if (charList.size() == 10) {
+        ShowOf(SkipBtn, true);
+    } else {
+        ShowOf(SkipBtn, false);
+        StartRoutine(showCloseIfSingle());
+    }
+    ShowOf(doShare, false);
+    Show(Logo, false);
+    ShowOf(doneShare, false);
+    ShowOf(CloseBtn, false);
+    ShowOf(CardAnim, false);
+    ShowOf(SplashAnim, true);
+    setupWishDisplayCard();
+}
+
+void WishResultController::showNextChar() {
+    AudioManager& audio = AudioManager::Instance(scene());
+    audio.StopEffects();
+    // Once the grid shows (after a skip too), taps reveal nothing more: the
+    // splash card is gone and its jingle would play for a card nobody sees.
+    if (didPlayResultAnim || currChar >= static_cast<std::int32_t>(charList.size())) {
+        finishResultView();
+        return;
+    }
+    if (auto* a = SplashAnim.get()) a->Play("SplashReveal", 0.0f);
+    const CharacterPtr& ch = charList[static_cast<std::size_t>(currChar)];
+    if (ch) {
+        if (auto* img = SplashImg.get()) img->sprite = ch->Splash;
+        if (auto* name = SplashName.get()) name->text = ch->Nickname();
+        for (std::size_t i = 0; i < Stars.size(); ++i) Show(Stars[i], static_cast<int>(i) < ch->Rarity);
+        if (auto* e = Element.get()) e->sprite = ElementSprite(MainVC.get(), ch->Element);
+        audio.PlayRaritySound(ch->Rarity);
+        ShowAll(Sparkle3, ch->Rarity < 4);
+        ShowAll(Sparkle4, ch->Rarity == 4);
+        ShowAll(Sparkle5, ch->Rarity == 5);
+        // The name plate sizes itself to the name; lay it out now so this
+        // frame already shows the new width.
+        if (auto* name = SplashName.get())
+            if (engine::GameObject* plate = name->gameObject().parent())
+                engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*plate);
+    }
+    ++currChar;
+}
+
+engine::Routine WishResultController::showCloseIfSingle() {
+    co_await engine::WaitSeconds{1.0f};
+    ShowOf(CloseBtn, true);
+}
+
+void WishResultController::finishResultView() {
+    if (charList.size() != 10 || didPlayResultAnim) return;
+    AudioManager::Instance(scene()).StopEffects();
+    didPlayResultAnim = true;
+    ShowOf(SplashAnim, false);
+    ShowOf(SkipBtn, false);
+    ShowOf(CloseBtn, true);
+    ShowOf(CardAnim, true);
+    if (auto* a = CardAnim.get()) a->Play("WishResultCards", 0.0f);
+    ShowOf(doShare, true);
+}
+
+void WishResultController::ExitView() {
+    AudioManager::Instance(scene()).ResumeMusic();
+    gameObject().SetActive(false);
+}
+
+void WishResultController::setupWishDisplayCard() {
+    if (charList.size() != 10) return;
+    const std::vector<GridEntry> order = WishGridOrder(charList);
+    for (std::size_t i = 0; i < order.size() && i < WishDisplayCardObjs.size(); ++i) {
+        engine::GameObject* card = WishDisplayCardObjs[i].get();
+        if (!card) continue;
+        if (auto* item = card->GetComponent<WishDisplayCardItem>()) item->SetItem(order[i].item, order[i].isNew);
+    }
+}
+
+void WishResultController::DoShare() {
+    ShowAll(hideStuff, false);
+    Show(Logo, true);
+    ShowOf(doShare, false);
+    ShowOf(doneShare, true);
+    engine::Log::Line("DO SHARE");
+    StartRoutine(shareRoutine());
+}
+
+void WishResultController::DoneShare() {
+    ShowAll(hideStuff, true);
+    engine::Log::Line("done share");
+    Show(Logo, false);
+    ShowOf(doShare, true);
+    ShowOf(doneShare, false);
+}
+
+engine::Routine WishResultController::shareRoutine() {
+    sharing_ = true;
+    // This frame's picture: the grid with the logo, without the controls.
+    co_await engine::EndOfFrame{};
+    platform::share::CapturedImage picture;
+    std::string error;
+    if (!platform::share::CaptureScreen(picture, error)) {
+        engine::Log::Line("share capture failed: ", error);
+        sharing_ = false;
+        co_return;
+    }
+    co_await engine::EndOfFrame{};
+    const std::string dir = platform::paths::CacheDir();
+    const std::string path = (std::filesystem::path(dir) / kShareFileName).string();
+    // Encoding a full-screen PNG takes longer than a frame: it runs beside
+    // the main loop, which keeps drawing the grid meanwhile.
+    auto written = std::async(std::launch::async, [picture = std::move(picture), path]() {
+        std::string err;
+        const bool ok = platform::share::WritePng(picture, path, err);
+        return ok ? std::string() : (err.empty() ? std::string("unknown error") : err);
+    });
+    co_await engine::WaitUntil{[&written] {
+        return written.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    }};
+    const std::string writeError = written.get();
+    if (!writeError.empty()) {
+        engine::Log::Line("share write failed: ", writeError);
+        sharing_ = false;
+        co_return;
+    }
+    lastSharePath_ = path;
+    if (platform::share::ShareSheet* sheet = platform::share::Shared()) {
+        if (!sheet->ShareFile(path, "image/png", error)) engine::Log::Line("share failed: ", error);
+    } else {
+        engine::Log::Line("no share sheet; the picture is at ", path);
+    }
+    sharing_ = false;
+}
+
+}  // namespace game

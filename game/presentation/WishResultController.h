@@ -1,0 +1,69 @@
+#pragma once
+// The results of a wish: each item revealed on a large splash card, one per
+// tap, then for a ten-pull all ten on a grid that can be shared as a
+// picture. Nothing here changes stored data.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Handle.h"
+#include "game/wish/CharacterDataTree.h"
+
+namespace engine {
+class Animator;
+class Button;
+class Image;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+class MainWishViewController;
+
+class WishResultController : public engine::Component {
+public:
+    static constexpr const char* kShareFileName = "glimmerfold.png";
+
+    engine::Handle<MainWishViewController> MainVC;
+    std::vector<engine::Handle<engine::GameObject>> WishDisplayCardObjs;
+    engine::Handle<engine::Button> CloseBtn, SkipBtn;
+    engine::Handle<engine::Text> SplashName;
+    std::vector<engine::Handle<engine::GameObject>> Stars;
+    engine::Handle<engine::Image> Element, SplashImg;
+    engine::Handle<engine::Animator> SplashAnim, CardAnim;
+    std::vector<engine::Handle<engine::GameObject>> Sparkle3, Sparkle4, Sparkle5;
+    engine::Handle<engine::GameObject> Logo;
+    std::vector<engine::Handle<engine::GameObject>> hideStuff;
+    engine::Handle<engine::Button> doShare, doneShare;
+    std::vector<CharacterPtr> charList;
+    std::int32_t currChar = 0;
+    bool didPlayResultAnim = false;
+
+    void SetCharacters(const std::vector<CharacterPtr>& chars);
+    void showNextChar();
+    void finishResultView();
+    void ExitView();
+    void setupWishDisplayCard();
+    void DoShare();
+    void DoneShare();
+
+    // Where the last shared picture went, and whether it reached the share
+    // sheet (tests and the closing log read them).
+    const std::string& lastSharePath() const { return lastSharePath_; }
+    bool shareInFlight() const { return sharing_; }
+
+protected:
+    void Start() override;
+
+private:
+    engine::Routine showCloseIfSingle();
+    engine::Routine shareRoutine();
+
+    std::string lastSharePath_;
+    bool sharing_ = false;
+};
+
+}  // namespace game

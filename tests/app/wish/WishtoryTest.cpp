@@ -1,0 +1,142 @@
+// The wish history panel: pages of five, newest first, over the stored
+// history; the drop-down and page buttons.
+
+#include "tests/app/wish/WishScreensFixture.h"
+
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Selectable.h"
+
+namespace glimmer_test {
+namespace {
+
+class WishtoryTest : public WishScreensTest {
+protected:
+    // Stores `count` pulls on `type`, oldest first, from a fixed cycle of
+    // catalogue ids (3-, 4- and 5-star), and returns them oldest first.
+    std::vector<game::CharacterPtr> Store(const std::string& type, int count) {
+        const std::vector<game::CharacterPtr> cycle{Pick(3, true, 0), Pick(4, false, 0), Pick(3, true, 1), Pick(5, false, 0),
+                                                    Pick(4, true, 0), Pick(3, true, 2)};
+        std::vector<game::CharacterPtr> out;
+        game::BannerHistory h;
+        h.BannerType = type;
+        h.PulledItems.emplace();
+        for (int i = 0; i < count; ++i) {
+            out.push_back(cycle[static_cast<std::size_t>(i) % cycle.size()]);
+            h.PulledItems->push_back(out.back()->CharID);
+        }
+        game::DBLocal::Instance().SavePullHistory(h);
+        host->Frames(1);  // committed like any frame's writes
+        return out;
+    }
+    std::vector<std::string> Rows() {
+        std::vector<std::string> out;
+        for (const auto& row : History().spawnedItems)
+            if (row && row->activeInHierarchy()) out.push_back(row->GetComponentInChildren<engine::Text>(true)->text);
+        return out;
+    }
+    bool Pressable(const char* path) { return Find(path)->GetComponent<engine::Button>()->interactable; }
+    std::string Expected(const game::CharacterPtr& ch) { return History().RowText(*ch); }
+};
+
+TEST_F(WishtoryTest, PagesOfFiveNewestFirst) {
+    struct Case {
+        int pulls;
+        int pages;
+    };
+    for (const Case c : {Case{5, 1}, Case{6, 2}, Case{10, 2}}) {
+        SCOPED_TRACE(std::to_string(c.pulls) + " pulls");
+        const auto stored = Store("limited", c.pulls);
+        main->ShowWishtory("limited", 0);
+        host->Frames(1);
+        EXPECT_TRUE(Visible("WishtoryView"));
+        EXPECT_FALSE(Visible("PulledItemTemplate"));
+        for (int page = 0; page < c.pages; ++page) {
+            EXPECT_EQ(TextOf("CurrPageTxt"), std::to_string(page + 1));
+            std::vector<std::string> want;
+            for (int i = c.pulls - 1 - page * 5; i >= 0 && i >= c.pulls - 5 - page * 5; --i)
+                want.push_back(Expected(stored[static_cast<std::size_t>(i)]));
+            EXPECT_EQ(Rows(), want) << "page " << page + 1;
+            EXPECT_EQ(Pressable("PrevPage"), page > 0);
+            EXPECT_EQ(Pressable("NextPage"), page + 1 < c.pages);
+            if (page + 1 < c.pages) Tap("NextPage");
+        }
+        // Back to the first page; the oldest pull is last on the last page.
+        for (int page = c.pages - 1; page > 0; --page) Tap("PrevPage");
+        EXPECT_EQ(TextOf("CurrPageTxt"), "1");
+        EXPECT_EQ(Rows().front(), Expected(stored.back()));
+    }
+}
+
+TEST_F(WishtoryTest, EmptyHistoryShowsTheTemplateRowAlone) {
+    main->ShowWishtory("weapon", 0);
+    host->Frames(1);
+    EXPECT_TRUE(Visible("PulledItemTemplate"));
+    EXPECT_EQ(TextOf("PulledItemTemplate/Text"), platform::Loc().Get("NothingYet", "?"));
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_FALSE(Pressable("PrevPage"));
+    EXPECT_FALSE(Pressable("NextPage"));
+    EXPECT_EQ(TextOf("CurrPageTxt"), "1");
+    EXPECT_EQ(Find("WishDrop")->GetComponent<engine::Dropdown>()->value(), 2);
+}
+
+TEST_F(WishtoryTest, RowTextsCarryRarityColours) {
+    auto three = Pick(3, true, 0);
+    auto four = Pick(4, false, 0);
+    auto five = Pick(5, false, 0);
+    EXPECT_EQ(History().RowText(*three), three->Nickname());
+    EXPECT_EQ(History().RowText(*four), "<color=#BF85FF>" + four->Nickname() + " (" +
+                                            platform::Loc().Format("xStar", {"4"}) + ")</color>");
+    EXPECT_EQ(History().RowText(*five), "<color=#FFB847>" + five->Nickname() + " (" +
+                                            platform::Loc().Format("xStar", {"5"}) + ")</color>");
+}
+
+TEST_F(WishtoryTest, UnknownIdsTakeAPlaceWithoutARow) {
+    const auto stored = Store("standard", 4);
+    auto h = *game::DBLocal::Instance().ReadPullHistory("standard");
+    h.PulledItems->insert(h.PulledItems->begin() + 2, 777777);  // gone from the catalogue
+    h.PulledItems->push_back(888888);                            // and the newest
+    game::DBLocal::Instance().SavePullHistory(h);
+    host->Frames(1);
+    main->ShowWishtory("standard", 0);
+    host->Frames(1);
+    EXPECT_TRUE(Logged("missing 888888 from ref???"));
+    EXPECT_TRUE(Logged("missing 777777 from ref???"));
+    // Six entries: page one lists five places, two of them unknown.
+    EXPECT_EQ(Rows(), (std::vector<std::string>{Expected(stored[3]), Expected(stored[2]), Expected(stored[1])}));
+    EXPECT_TRUE(Pressable("NextPage"));
+    Tap("NextPage");
+    EXPECT_EQ(Rows(), std::vector<std::string>{Expected(stored[0])});
+    EXPECT_TRUE(Logged("standard has 6 history, on page #1, startnum5"));
+}
+
+TEST_F(WishtoryTest, DropDownSwitchesBannerTypeAndIsFilledOnce) {
+    Store("limited", 3);
+    main->ShowWishtory("standard", 0);
+    main->ShowWishtory("standard", 0);
+    auto* drop = Find("WishDrop")->GetComponent<engine::Dropdown>();
+    ASSERT_EQ(drop->options.size(), 3u);
+    EXPECT_EQ(drop->options[1].text, platform::Loc().Get("BannerType_Character", "?"));
+    EXPECT_EQ(drop->value(), 0);
+    EXPECT_TRUE(Visible("PulledItemTemplate"));
+    Tap("WishDrop");
+    ASSERT_NE(drop->ListItem(1), nullptr);
+    ASSERT_TRUE(host->events().Click(*drop->ListItem(1)).ok);
+    host->Frames(1);
+    EXPECT_EQ(drop->value(), 1);
+    EXPECT_EQ(Rows().size(), 3u);
+    EXPECT_FALSE(Visible("PulledItemTemplate"));
+    EXPECT_EQ(History().bannerHist->BannerType, "limited");
+    // The stored list keeps its order: the page reversed a copy.
+    EXPECT_EQ(game::DBLocal::Instance().ReadPullHistory("limited")->PulledItems->front(), Pick(3, true, 0)->CharID);
+}
+
+TEST_F(WishtoryTest, CloseHidesThePanel) {
+    main->ShowWishtory("limited", 0);
+    host->Frames(1);
+    Tap("CloseWishtory");
+    EXPECT_FALSE(Visible("WishtoryView"));
+    EXPECT_EQ(audio->LogOf("effects"), std::vector<std::string>{"once popOut 1"});
+}
+
+}  // namespace
+}  // namespace glimmer_test
