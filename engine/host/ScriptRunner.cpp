@@ -135,10 +135,10 @@ bool ScriptRunner::Execute(std::string_view line) {
         Fail("needs an object path");
         return false;
     };
-    auto notFound = [&](const std::string& p) {
+    auto notFound = [&](const std::string& p, const std::string& prefix = {}) {
         if (GameObject* any = host_.scene().Find(p, false)) {
             std::string why = host_.events().WhyNotClickable(*any);
-            return Fail(why.empty() ? "'" + any->Path() + "' is hidden" : why);
+            return Fail(prefix + (why.empty() ? "'" + any->Path() + "' is hidden" : why));
         }
         return Fail("no object matches '" + p + "'");
     };
@@ -146,7 +146,7 @@ bool ScriptRunner::Execute(std::string_view line) {
     if (cmd == "click") {
         if (!needPath()) return false;
         GameObject* o = FindActive(path);
-        if (o == nullptr) return notFound(path);
+        if (o == nullptr) return notFound(path, "cannot click: ");
         const ClickResult r = host_.events().Click(*o);
         if (!r) return Fail("cannot click: " + r.reason);
         return true;
@@ -161,7 +161,9 @@ bool ScriptRunner::Execute(std::string_view line) {
         const ClickResult r = host_.events().Click(*o);
         if (!r) return Fail("cannot focus: " + r.reason);
         if (!field->isFocused()) return Fail("'" + o->Path() + "' did not take the focus");
-        if (text.empty()) host_.events().KeyDown(Key::Backspace);  // typing nothing clears it
+        // The typed text replaces what was there, as after a select-all.
+        field->SelectAll();
+        if (text.empty()) host_.events().KeyDown(Key::Backspace);
         else host_.events().TextInput(text);
         return true;
     }
@@ -233,8 +235,8 @@ bool ScriptRunner::Execute(std::string_view line) {
     }
     if (cmd == "expect-hidden") {
         if (!needPath()) return false;
+        // Gone (destroyed, never built) counts as hidden: the player sees nothing.
         if (GameObject* o = FindActive(path)) return Fail("expected hidden, found '" + o->Path() + "' visible");
-        if (host_.scene().Find(path, false) == nullptr) return Fail("expected hidden, but no object matches '" + path + "'");
         return true;
     }
     if (cmd == "quit") {

@@ -3,13 +3,15 @@
 //
 //   click PATH           press and release at the centre of PATH (fails when
 //                        it is hidden, covered or not interactable)
-//   type PATH TEXT       focus the input field PATH and type TEXT
+//   type PATH TEXT       focus the input field PATH and type TEXT over
+//                        its contents (TEXT empty: clear it)
 //   select PATH N        open the drop-down PATH and press option N
 //   frames N             run N frames
 //   seconds S            run frames until S seconds of game time passed
 //   screenshot FILE      write the canvas to a PNG
 //   expect-text PATH TEXT     the text shown by PATH equals TEXT
-//   expect-visible PATH  / expect-hidden PATH
+//   expect-visible PATH  an active object matches
+//   expect-hidden PATH   none does (hidden, destroyed or never built)
 //   quit                 stop here, successfully
 //
 // PATH is a name or a slash path matched against the active objects, first

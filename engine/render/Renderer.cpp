@@ -176,61 +176,128 @@ void Renderer::EndFrame() {
 
 // --- primitives
 
+void Renderer::FillSurface(const Rect& rect, Color color) {
+    // SDL's own fill streams past the cache and costs tens of microseconds
+    // even for a button-sized rect; UI frames are mostly such rects.
+    SDL_RenderFlush(renderer_);
+    const Rect clip = CurrentClip();
+    const Rect r = Intersect(rect, clip);
+    const int x0 = std::max(0, static_cast<int>(std::lround(r.x)));
+    const int y0 = std::max(0, static_cast<int>(std::lround(r.y)));
+    const int x1 = std::min(surface_->w, static_cast<int>(std::lround(r.x + r.w)));
+    const int y1 = std::min(surface_->h, static_cast<int>(std::lround(r.y + r.h)));
+    if (x1 <= x0 || y1 <= y0) return;
+    const SDL_Color c = ToSdl(color);
+    auto* base = static_cast<std::uint8_t*>(surface_->pixels);
+    const int pitch = surface_->pitch;
+    if (c.a == 255 && (x1 - x0) * (y1 - y0) >= 256 * 1024) {
+        // Screen-sized: SDL's streaming fill wins once the rect outgrows the cache.
+        const SDL_Rect big{x0, y0, x1 - x0, y1 - y0};
+        SDL_FillRect(surface_, &big, SDL_MapRGBA(surface_->format, c.r, c.g, c.b, 255));
+        return;
+    }
+    if (c.a == 255) {
+        const std::uint32_t px = 0xFF000000u | (static_cast<std::uint32_t>(c.r) << 16) | (static_cast<std::uint32_t>(c.g) << 8) | c.b;
+        for (int y = y0; y < y1; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * pitch);
+            std::fill(row + x0, row + x1, px);
+        }
+        return;
+    }
+    // Source-over in 8-bit fixed point, two channels per 32-bit lane (the
+    // sums never carry: src * a + dst * (255 - a) <= 255 * 255).
+    const std::uint32_t a = c.a;
+    const std::uint32_t ia = 255 - a;
+    const std::uint32_t srcRB = ((static_cast<std::uint32_t>(c.r) * a) << 16) | (static_cast<std::uint32_t>(c.b) * a);
+    const std::uint32_t srcAG = ((255u * a) << 16) | (static_cast<std::uint32_t>(c.g) * a);
+    for (int y = y0; y < y1; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * pitch);
+        for (int x = x0; x < x1; ++x) {
+            const std::uint32_t d = row[x];
+            std::uint32_t rb = (d & 0x00FF00FFu) * ia + srcRB + 0x00800080u;
+            std::uint32_t ag = ((d >> 8) & 0x00FF00FFu) * ia + srcAG + 0x00800080u;
+            rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+            ag = ((ag + ((ag >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+            row[x] = rb | (ag << 8);
+        }
+    }
+}
+
 void Renderer::FillRect(const Rect& rect, Color color) {
     if (color.a <= 0.0f || rect.w <= 0.0f || rect.h <= 0.0f) return;
+    if (surface_ != nullptr) {
+        FillSurface(rect, color);
+        ++drawCalls_;
+        return;
+    }
     const SDL_Color c = ToSdl(color);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    // Opaque fills overwrite: much cheaper than blending on the software path.
+    SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     const SDL_FRect r = ToSdlF(rect);
     SDL_RenderFillRectF(renderer_, &r);
     ++drawCalls_;
 }
 
-SDL_Texture* Renderer::RoundCornerTexture() {
-    if (roundCorner_ != nullptr) return roundCorner_;
-    // One anti-aliased quarter disc, scaled to every radius: cheap on the
-    // software renderer and smooth enough at phone sizes.
-    constexpr int kSize = 64;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (s == nullptr) return nullptr;
-    auto* px = static_cast<std::uint32_t*>(s->pixels);
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
-            // Centre of the disc at the bottom-right corner of this quarter.
-            const float dx = static_cast<float>(kSize) - (static_cast<float>(x) + 0.5f);
-            const float dy = static_cast<float>(kSize) - (static_cast<float>(y) + 0.5f);
-            const float d = std::sqrt(dx * dx + dy * dy);
-            const float a = std::clamp(static_cast<float>(kSize) - d + 0.5f, 0.0f, 1.0f);
-            const auto alpha = static_cast<std::uint32_t>(std::lround(a * 255.0f));
-            px[y * (s->pitch / 4) + x] = (alpha << 24) | 0x00FFFFFFu;
+const Renderer::Corners* Renderer::RoundCorners(int radius) {
+    if (auto it = corners_.find(radius); it != corners_.end()) return &it->second;
+    // Anti-aliased quarter discs, one texture per corner and radius, drawn
+    // 1:1: the software renderer blends unscaled, unflipped copies fast.
+    Corners c{};
+    for (int k = 0; k < 4; ++k) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, radius, radius, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (s == nullptr) return nullptr;
+        auto* px = static_cast<std::uint32_t*>(s->pixels);
+        const float r = static_cast<float>(radius);
+        for (int y = 0; y < radius; ++y) {
+            for (int x = 0; x < radius; ++x) {
+                // k: 0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right;
+                // the disc's centre is the corner of the quarter facing inwards.
+                const float fx = static_cast<float>(x) + 0.5f;
+                const float fy = static_cast<float>(y) + 0.5f;
+                const float dx = (k == 0 || k == 2) ? r - fx : fx;
+                const float dy = (k == 0 || k == 1) ? r - fy : fy;
+                const float d = std::sqrt(dx * dx + dy * dy);
+                const float a = std::clamp(r - d + 0.5f, 0.0f, 1.0f);
+                const auto alpha = static_cast<std::uint32_t>(std::lround(a * 255.0f));
+                px[y * (s->pitch / 4) + x] = (alpha << 24) | 0x00FFFFFFu;
+            }
         }
+        c.tex[k] = SDL_CreateTextureFromSurface(renderer_, s);
+        if (c.tex[k] != nullptr) SDL_SetTextureBlendMode(c.tex[k], SDL_BLENDMODE_BLEND);
+        SDL_FreeSurface(s);
+        if (c.tex[k] == nullptr) return nullptr;
     }
-    roundCorner_ = MakeTexture(renderer_, s);
-    SDL_FreeSurface(s);
-    return roundCorner_;
+    return &corners_.emplace(radius, c).first->second;
 }
 
 void Renderer::FillRoundedRect(const Rect& rect, float radius, Color color) {
     if (color.a <= 0.0f || rect.w <= 0.0f || rect.h <= 0.0f) return;
-    const float r = std::floor(std::clamp(radius, 0.0f, std::min(rect.w, rect.h) * 0.5f));
-    SDL_Texture* corner = r >= 1.0f ? RoundCornerTexture() : nullptr;
-    if (corner == nullptr) {
+    // Whole pixels: corners are copied 1:1, and the pieces must meet exactly.
+    const int x0 = static_cast<int>(std::lround(rect.x));
+    const int y0 = static_cast<int>(std::lround(rect.y));
+    const int x1 = static_cast<int>(std::lround(rect.x + rect.w));
+    const int y1 = static_cast<int>(std::lround(rect.y + rect.h));
+    const int w = x1 - x0;
+    const int h = y1 - y0;
+    const int r = std::clamp(static_cast<int>(std::floor(radius)), 0, std::min(w, h) / 2);
+    const Corners* corners = r >= 1 ? RoundCorners(r) : nullptr;
+    if (corners == nullptr) {
         FillRect(rect, color);
         return;
     }
+    auto fill = [&](int x, int y, int fw, int fh) {
+        FillRect({static_cast<float>(x), static_cast<float>(y), static_cast<float>(fw), static_cast<float>(fh)}, color);
+    };
     // Non-overlapping pieces, so translucent fills do not double up.
-    FillRect({rect.x + r, rect.y, rect.w - 2 * r, rect.h}, color);
-    FillRect({rect.x, rect.y + r, r, rect.h - 2 * r}, color);
-    FillRect({rect.x + rect.w - r, rect.y + r, r, rect.h - 2 * r}, color);
-    Tint(corner, color);
-    const SDL_FRect tl{rect.x, rect.y, r, r};
-    const SDL_FRect tr{rect.x + rect.w - r, rect.y, r, r};
-    const SDL_FRect bl{rect.x, rect.y + rect.h - r, r, r};
-    const SDL_FRect br{rect.x + rect.w - r, rect.y + rect.h - r, r, r};
-    SDL_RenderCopyExF(renderer_, corner, nullptr, &tl, 0, nullptr, SDL_FLIP_NONE);
-    SDL_RenderCopyExF(renderer_, corner, nullptr, &tr, 0, nullptr, SDL_FLIP_HORIZONTAL);
-    SDL_RenderCopyExF(renderer_, corner, nullptr, &bl, 0, nullptr, SDL_FLIP_VERTICAL);
-    SDL_RenderCopyExF(renderer_, corner, nullptr, &br, 0, nullptr,
-                      static_cast<SDL_RendererFlip>(SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL));
+    fill(x0 + r, y0, w - 2 * r, h);
+    fill(x0, y0 + r, r, h - 2 * r);
+    fill(x1 - r, y0 + r, r, h - 2 * r);
+    const SDL_Rect at[4] = {{x0, y0, r, r}, {x1 - r, y0, r, r}, {x0, y1 - r, r, r}, {x1 - r, y1 - r, r, r}};
+    for (int k = 0; k < 4; ++k) {
+        Tint(corners->tex[k], color);
+        SDL_RenderCopy(renderer_, corners->tex[k], nullptr, &at[k]);
+    }
     drawCalls_ += 4;
 }
 
@@ -257,12 +324,18 @@ void Renderer::DrawTexture(const Texture& texture, const Rect* src, const Rect& 
         if (s.w <= 0 || s.h <= 0) return;
     }
     const SDL_FRect d = ToSdlF(dst);
+    ++drawCalls_;
+    if (!flipX && !flipY) {
+        // The plain copy: the flipping variant makes temporary surfaces on
+        // the software renderer.
+        SDL_RenderCopyF(renderer_, t->Handle(), src != nullptr ? &s : nullptr, &d);
+        return;
+    }
     int flip = SDL_FLIP_NONE;
     if (flipX) flip |= SDL_FLIP_HORIZONTAL;
     if (flipY) flip |= SDL_FLIP_VERTICAL;
     SDL_RenderCopyExF(renderer_, t->Handle(), src != nullptr ? &s : nullptr, &d, 0.0, nullptr,
                       static_cast<SDL_RendererFlip>(flip));
-    ++drawCalls_;
 }
 
 void Renderer::DrawFilled(const Texture* texture, const Rect& dst, Color tint, FillMethod method, FillOrigin origin,

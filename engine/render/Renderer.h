@@ -8,6 +8,7 @@
 // Index: creation · frame · primitives · textures · clipping · capture.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -118,13 +119,17 @@ private:
     Renderer() = default;
     bool InitCommon(std::string& error);
     void ApplyClip();
-    SDL_Texture* RoundCornerTexture();
+    void FillSurface(const Rect& rect, Color color);
+    struct Corners {
+        SDL_Texture* tex[4];  // top-left, top-right, bottom-left, bottom-right
+    };
+    const Corners* RoundCorners(int radius);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;       // headless canvas
     SDL_Texture* canvasTarget_ = nullptr;  // windowed canvas
-    SDL_Texture* roundCorner_ = nullptr;
+    std::map<int, Corners> corners_;  // by radius; freed with the renderer
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::vector<Rect> clips_;
     std::uint64_t drawCalls_ = 0;

@@ -31,6 +31,8 @@ public:
     void SetText(const std::string& value);
     void SetTextWithoutNotify(const std::string& value);
     bool isFocused() const { return focused_; }
+    // The next typed text replaces everything (focusing does this too).
+    void SelectAll() { replaceOnType_ = focused_ && !text_.empty(); }
 
     void HandleText(std::string_view utf8);
     void HandleKey(Key key);

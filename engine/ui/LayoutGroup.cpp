@@ -24,8 +24,9 @@ void Place(GameObject& child, Vec2 topLeft, Vec2 size, Vec2 parentSize) {
 
 }  // namespace
 
-std::vector<GameObject*> LayoutGroup::LayoutChildren() const {
-    std::vector<GameObject*> out;
+const std::vector<GameObject*>& LayoutGroup::LayoutChildren() const {
+    std::vector<GameObject*>& out = children_;
+    out.clear();
     const GameObject& self = gameObject();
     for (std::size_t i = 0; i < self.childCount(); ++i) {
         GameObject& c = self.child(i);
@@ -59,7 +60,7 @@ Vec2 LayoutRebuilder::PreferredSize(GameObject& object) {
 Vec2 LinearLayoutGroup::PreferredSize() {
     float along = 0;
     float across = 0;
-    const auto children = LayoutChildren();
+    const auto& children = LayoutChildren();
     for (GameObject* c : children) {
         const Vec2 pref = LayoutRebuilder::PreferredSize(*c);
         const Vec2 cur = c->Size();
@@ -74,7 +75,7 @@ Vec2 LinearLayoutGroup::PreferredSize() {
 }
 
 void LinearLayoutGroup::SetLayout() {
-    const auto children = LayoutChildren();
+    const auto& children = LayoutChildren();
     if (children.empty()) return;
     const Vec2 own = gameObject().Size();
     const float availW = own.x - padding.left - padding.right;
@@ -86,8 +87,8 @@ void LinearLayoutGroup::SetLayout() {
     const bool expandAlong = vertical_ ? childForceExpandHeight : childForceExpandWidth;
     const bool expandAcross = vertical_ ? childForceExpandWidth : childForceExpandHeight;
 
-    std::vector<Vec2> sizes;  // (along, across)
-    sizes.reserve(children.size());
+    std::vector<Vec2>& sizes = sizes_;  // (along, across)
+    sizes.clear();
     float total = spacing * static_cast<float>(children.size() - 1);
     for (GameObject* c : children) {
         const Vec2 cur = c->Size();
@@ -133,7 +134,7 @@ int GridLayoutGroup::Columns(std::size_t count) const {
 }
 
 Vec2 GridLayoutGroup::PreferredSize() {
-    const auto children = LayoutChildren();
+    const auto& children = LayoutChildren();
     const int n = static_cast<int>(children.size());
     int cols = Columns(children.size());
     if (constraint == Constraint::Flexible) {
@@ -147,7 +148,7 @@ Vec2 GridLayoutGroup::PreferredSize() {
 }
 
 void GridLayoutGroup::SetLayout() {
-    const auto children = LayoutChildren();
+    const auto& children = LayoutChildren();
     if (children.empty()) return;
     const Vec2 own = gameObject().Size();
     const int cols = Columns(children.size());

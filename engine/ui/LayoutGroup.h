@@ -39,7 +39,12 @@ public:
     virtual Vec2 PreferredSize() = 0;
 
 protected:
-    std::vector<GameObject*> LayoutChildren() const;
+    // The active children that take part, in order. The returned list is
+    // reused by the next call on this group.
+    const std::vector<GameObject*>& LayoutChildren() const;
+
+private:
+    mutable std::vector<GameObject*> children_;
 };
 
 // A row (Horizontal) or a column (Vertical).
@@ -62,6 +67,7 @@ protected:
 
 private:
     bool vertical_;
+    std::vector<Vec2> sizes_;
 };
 
 class VerticalLayoutGroup final : public LinearLayoutGroup {

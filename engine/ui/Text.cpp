@@ -25,8 +25,12 @@ TextStyle Text::Style() const {
 }
 
 bool Text::Relayout(Vec2 boxSize) {
-    Key key{text, Style(), boxSize.x, boxSize.y};
-    if (haveLayout_ && key == layoutKey_) return false;
+    // Compared field by field: building a key would copy the text every frame.
+    const TextStyle style = Style();
+    if (haveLayout_ && layoutKey_.text == text && layoutKey_.style == style && layoutKey_.w == boxSize.x &&
+        layoutKey_.h == boxSize.y)
+        return false;
+    Key key{text, style, boxSize.x, boxSize.y};
     layout_ = LayoutText(key.text, key.style, key.w, key.h);
     layoutKey_ = std::move(key);
     haveLayout_ = true;
@@ -39,13 +43,15 @@ const TextLayoutResult& Text::Layout(Vec2 boxSize) {
 }
 
 Vec2 Text::PreferredSize(float maxWidth) {
-    Key key{text, Style(), maxWidth, 0};
-    if (!haveMeasure_ || !(key == measureKey_)) {
-        measured_ = MeasureText(key.text, key.style, maxWidth);
-        measureKey_ = std::move(key);
-        haveMeasure_ = true;
-    }
-    return measured_;
+    // Layouts ask for both the free width and the wrapped height each frame:
+    // one cache slot for each, so neither evicts the other.
+    Measure& m = maxWidth > 0 ? wrappedMeasure_ : freeMeasure_;
+    const TextStyle style = Style();
+    if (m.valid && m.key.text == text && m.key.style == style && m.key.w == maxWidth) return m.size;
+    m.size = MeasureText(text, style, maxWidth);
+    m.key = Key{text, style, maxWidth, 0};
+    m.valid = true;
+    return m.size;
 }
 
 void Text::Draw(Renderer& renderer, const CanvasFrame& frame, float groupAlpha) {

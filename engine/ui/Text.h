@@ -58,9 +58,13 @@ private:
     std::shared_ptr<Texture> picture_;
     std::uint64_t pictureRenderer_ = 0;
     Vec2 pictureOrigin_;
-    Key measureKey_;
-    Vec2 measured_;
-    bool haveMeasure_ = false;
+    struct Measure {
+        Key key;
+        Vec2 size;
+        bool valid = false;
+    };
+    Measure freeMeasure_;
+    Measure wrappedMeasure_;
 };
 
 }  // namespace engine

@@ -100,11 +100,14 @@ void UiSystem::Render(Scene& scene, Renderer& renderer, Color clear) {
 }
 
 void UiSystem::Draw(Scene& scene, Renderer& renderer) {
-    std::vector<SpriteItem> sprites;
+    // Reused from frame to frame (main thread only): a steady frame allocates nothing.
+    static std::vector<SpriteItem> sprites;
+    sprites.clear();
     for (std::size_t i = 0; i < scene.rootCount(); ++i) CollectSprites(scene.root(i), kCanvas, sprites);
     std::stable_sort(sprites.begin(), sprites.end(),
                      [](const SpriteItem& a, const SpriteItem& b) { return a.sprite->sortingOrder < b.sprite->sortingOrder; });
     for (auto& s : sprites) s.sprite->Draw(renderer, s.frame);
+    sprites.clear();
     for (std::size_t i = 0; i < scene.rootCount(); ++i) DrawTree(scene.root(i), kCanvas, 1.0f, renderer);
 }
 

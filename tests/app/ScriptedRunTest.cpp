@@ -1,0 +1,174 @@
+// The built glimmerfold executable, run as a player's automation would run
+// it: argument vectors, script files, exit codes and what it prints.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/render/ImageDecode.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct GameRun {
+    int exitCode = -1;
+    std::string output;  // stdout and stderr together
+};
+
+// fork/exec with an argument vector: no shell ever sees the arguments.
+GameRun RunGame(const std::vector<std::string>& args, bool withDisplay = false) {
+    const std::string exe = std::string(GLIMMER_BINARY_DIR) + "/app/glimmerfold";
+    GameRun result;
+    if (!fs::exists(exe)) {
+        result.output = "missing " + exe + " (build the glimmerfold target)";
+        return result;
+    }
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string kv = *e;
+        if (!withDisplay && (kv.rfind("DISPLAY=", 0) == 0 || kv.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
+                             kv.rfind("SDL_VIDEODRIVER=", 0) == 0))
+            continue;
+        env.push_back(kv);
+    }
+    std::vector<char*> argv{const_cast<char*>(exe.c_str())};
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (auto& kv : env) envp.push_back(kv.data());
+    envp.push_back(nullptr);
+
+    int pipeFd[2];
+    if (pipe(pipeFd) != 0) return result;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(pipeFd[1], 1);
+        dup2(pipeFd[1], 2);
+        close(pipeFd[0]);
+        close(pipeFd[1]);
+        execve(exe.c_str(), argv.data(), envp.data());
+        _exit(127);
+    }
+    close(pipeFd[1]);
+    char buf[4096];
+    for (ssize_t n; (n = read(pipeFd[0], buf, sizeof buf)) > 0;) result.output.append(buf, static_cast<std::size_t>(n));
+    close(pipeFd[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return result;
+}
+
+class ScriptedRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("glimmer_scripted_" + std::to_string(getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string Script(const std::string& body) {
+        const fs::path p = dir / "script.txt";
+        std::ofstream(p) << body;
+        return p.string();
+    }
+
+    fs::path dir;
+};
+
+// Whatever scene the game opens: the script steps it, captures it and ends
+// by itself; `quit` ends it early and successfully.
+TEST_F(ScriptedRunTest, AScriptRunsFramesCapturesAndQuits) {
+    const std::string shot = (dir / "after frames.png").string();
+    const GameRun r = RunGame({"--headless", "--data-dir", (dir / "data").string(), "--seed", "7", "--script",
+                           Script("# comments and blank lines are skipped\n"
+                                  "\n"
+                                  "frames 3\n"
+                                  "seconds 0.25\n"
+                                  "expect-hidden NoSuchPanelAnywhere\n"
+                                  "screenshot " + shot + "\n"
+                                  "quit\n"
+                                  "click NeverReached\n")});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    engine::DecodedImage png;
+    std::string error;
+    ASSERT_TRUE(engine::DecodeImageFile(shot, png, error)) << error;
+    EXPECT_EQ(png.width, 1920);
+    EXPECT_EQ(png.height, 1080);
+}
+
+TEST_F(ScriptedRunTest, FailuresSayWhatWasFoundAndExitNonZero) {
+    struct Case {
+        const char* script;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"click NoSuchButton\n", "no object matches 'NoSuchButton'"},
+        {"expect-text NoSuchLabel Hello\n", "no object matches 'NoSuchLabel'"},
+        {"expect-visible NoSuchPanel\n", "expected visible, but no object matches 'NoSuchPanel'"},
+        {"frames lots\n", "needs a frame count"},
+        {"dance WishButton\n", "unknown command 'dance'"},
+    };
+    for (const Case& c : cases) {
+        const GameRun r = RunGame({"--headless", "--script", Script(c.script)});
+        EXPECT_EQ(r.exitCode, 1) << c.script;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("script.txt:1:"), std::string::npos) << "names the line: " << r.output;
+    }
+}
+
+TEST_F(ScriptedRunTest, HeadlessFramesWriteAScreenshotWithoutAnyDisplay) {
+    const std::string shot = (dir / "out.png").string();
+    const GameRun r = RunGame({"--headless", "--frames", "3", "--screenshot", shot});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    engine::DecodedImage png;
+    std::string error;
+    ASSERT_TRUE(engine::DecodeImageFile(shot, png, error)) << error;
+    // A drawn scene, not a blank canvas.
+    std::set<std::uint32_t> colours;
+    for (std::size_t i = 0; i + 3 < png.rgba.size() && colours.size() < 50; i += 4 * 97) {
+        colours.insert(static_cast<std::uint32_t>(png.rgba[i]) << 16 | static_cast<std::uint32_t>(png.rgba[i + 1]) << 8 | png.rgba[i + 2]);
+    }
+    EXPECT_GE(colours.size(), 5u);
+}
+
+TEST_F(ScriptedRunTest, WithoutDisplayOrHeadlessItSaysSoInOneLine) {
+    const GameRun r = RunGame({});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.output.find("no display"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find('\n'), r.output.size() - 1) << "exactly one line: " << r.output;
+}
+
+TEST_F(ScriptedRunTest, BadArgumentsAreRefusedPlainly) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--headless", "--frames", "-3"}, "--frames needs a whole number"},
+        {{"--headless", "--seed", "soon"}, "--seed needs a whole number"},
+        {{"--headless", "--script"}, "--script needs a script file"},
+        {{"--headless", "--wat"}, "unknown argument \"--wat\""},
+        {{"--headless", "--script", "/nonexistent/x.txt"}, "cannot read the script /nonexistent/x.txt"},
+    };
+    for (const Case& c : cases) {
+        const GameRun r = RunGame(c.args);
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+    }
+}
+
+}  // namespace
