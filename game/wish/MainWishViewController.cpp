@@ -356,6 +356,18 @@ void MainWishViewController::ResetGameWithAd() {
     PrefKeys::PlayerStarglitter.Set(0);
     resetCharCopies();
     if (auto* mail = CheckMailButt.get()) mail->gameObject().SetActive(false);
+    // Inside a frame the reload waits for the frame's end. A press simulated
+    // between frames (scripts, tests) would reload at once, under the very
+    // button being handled, so it waits for the next frame instead.
+    if (scene().inFrame()) {
+        scene().Reload();
+    } else {
+        StartRoutine(ReloadNextFrame());
+    }
+}
+
+engine::Routine MainWishViewController::ReloadNextFrame() {
+    co_await engine::NextFrame();
     scene().Reload();
 }
 

@@ -190,6 +190,7 @@ protected:
 
 private:
     void SetupButtons();
+    engine::Routine ReloadNextFrame();
     void RestoreBanner();
     void ShowBlocker(bool show);
     // The pull engine draws from its own copies of the shown banner's pools
