@@ -9,6 +9,8 @@
 #include "app/screens/BannerScreens.h"
 #include "app/screens/PopConvertBuilder.h"
 #include "app/screens/ScreenKit.h"
+#include "app/screens/SmallWidgets.h"
+#include "app/screens/WishScreens.h"
 #include "app/SpriteStreamer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -270,6 +272,7 @@ void BuildBlocker(GameObject& root, game::MainWishViewController& mvc) {
     auto& dim = Panel(root, "UIBlocker", 0, 0, 1920, 1080, Color{0.0f, 0.0f, 0.0f, 0.35f});
     Label(dim.gameObject(), "Wait", 0, 960, 1760, 80, Tr("PleaseWait", "Please wait..."), 28, kInkSoft,
           TextAnchor::MiddleRight);
+    BuildSpinner(dim.gameObject(), 1780, 940, 110);
     dim.gameObject().SetActive(false);
     mvc.UIBlocker = &dim.gameObject();
 }
@@ -287,6 +290,8 @@ game::MainWishViewController& BuildMainScreen(engine::Scene& scene, const MainSc
     static const game::Catalogue kEmpty;
     const game::Catalogue& cat = config.catalogue ? *config.catalogue : kEmpty;
 
+    // Sound first: it survives reloads, and buttons built below may play it.
+    BuildAudioManager(scene);
     GameObject& root = scene.CreateObject("MainWishView");
     root.Stretch();
     root.AddComponent<SpriteStreamer>();
@@ -323,12 +328,17 @@ game::MainWishViewController& BuildMainScreen(engine::Scene& scene, const MainSc
     BuildWallet(root, mvc);
     BuildSideButtons(root, mvc);
     BuildWishBar(root, mvc, pulls);
+    BuildSoundToggles(root, 790, 978);
+    BuildVersionLabel(root, 1734, 868);
     BuildRatesPanel(root, view);
 
     GameObject& popObject = BuildPopConvert(root, mvc);
     LinkUnlockOffer(schedule, popObject);
     auto* pop = popObject.GetComponent<game::PrimoPopTxtView>();
     BuildAloyJoin(root, *pop, cat);
+    // The wish animation and history draw over the screen; the picker and the
+    // blocker over everything.
+    BuildWishScreens(root, &mvc);
     BuildStarterPicker(root, mvc, cat);
     BuildStorageNotice(root, mvc);
     BuildBlocker(root, mvc);

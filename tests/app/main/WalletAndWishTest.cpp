@@ -167,6 +167,15 @@ TEST_F(WalletTest, TheStandardBannerSpendsBlueFates) {
     EXPECT_EQ(Main()->FateIcoImgs.front()->sprite, Main()->FateIcos[1]);
 }
 
+TEST_F(WalletTest, AWishFromTheButtonPlaysTheWishAnimationOverTheScreen) {
+    Main()->StartWishAnim = realStartWishAnim;
+    ASSERT_TRUE(static_cast<bool>(realStartWishAnim));
+    EXPECT_FALSE(Visible("WishVidView"));
+    Tap("Wish1");
+    EXPECT_TRUE(Visible("WishVidView"));
+    EXPECT_FALSE(host->events().WhyNotClickable(*Find("Wish10")).empty()) << "the animation covers the buttons";
+}
+
 TEST_F(WalletTest, WishesSurviveAQuitOnTheNextFrame) {
     Tap("Wish1");
     const auto owned = Pulls().LastWish().items.front()->CharID;
