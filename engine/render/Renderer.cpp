@@ -170,8 +170,8 @@ void Renderer::EndFrame() {
     SDL_SetTextureBlendMode(canvasTarget_, SDL_BLENDMODE_NONE);
     SDL_RenderCopy(renderer_, canvasTarget_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
-    SDL_SetRenderTarget(renderer_, canvasTarget_);
-    ApplyClip();
+    // The window stays the target until the next frame begins: SDL maps
+    // mouse positions into the canvas through the current target's view.
 }
 
 // --- primitives
