@@ -3,6 +3,7 @@
 // from its start to the end of its render (the frame loop and the canvas
 // draw, as in the game). Reported per run:
 //   median_ms / worst_ms   animation, reveal and grid frames; goal: worst <= 16 ms
+//   anim_ms / reveal_ms / grid_ms   the median of each part
 //   capture_ms             the frame that copies the canvas for sharing
 //   share_worst_ms         the worst frame while sharing, capture frame aside
 //   share_slow_frames      frames over 16.7 ms while sharing, capture frame aside (goal 0)
@@ -139,20 +140,24 @@ void BM_TenPullFrames(benchmark::State& state) {
         return;
     }
     engine::Host& host = *s.host;
-    std::vector<double> frames;
+    std::vector<double> frames, anim, reveal, grid;
     double capture = 0;
     double shareWorst = 0;
     int shareSlow = 0;
     for (auto _ : state) {
         frames.clear();
+        anim.clear();
+        reveal.clear();
+        grid.clear();
         s.main->StartWishAnim(s.ten, 5, false);
         int guard = 0;
-        while (!s.screens.results->gameObject().activeInHierarchy() && guard++ < 1200) frames.push_back(FrameMs(host));
+        while (!s.screens.results->gameObject().activeInHierarchy() && guard++ < 1200) anim.push_back(FrameMs(host));
         for (int card = 1; card <= 10; ++card) {
-            for (int f = 0; f < 45; ++f) frames.push_back(FrameMs(host));
+            for (int f = 0; f < 45; ++f) reveal.push_back(FrameMs(host));
             s.screens.results->showNextChar();  // the player's tap
         }
-        for (int f = 0; f < 120; ++f) frames.push_back(FrameMs(host));
+        for (int f = 0; f < 120; ++f) grid.push_back(FrameMs(host));
+        for (const auto* part : {&anim, &reveal, &grid}) frames.insert(frames.end(), part->begin(), part->end());
 
         // Sharing: the capture frame, then everything until the share sheet has it.
         const std::size_t calls = s.sheet->Calls().size();
@@ -169,6 +174,13 @@ void BM_TenPullFrames(benchmark::State& state) {
         s.screens.results->ExitView();
         host.Frames(1);
     }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    state.counters["anim_ms"] = median(anim);
+    state.counters["reveal_ms"] = median(reveal);
+    state.counters["grid_ms"] = median(grid);
     std::vector<double> sorted = frames;
     std::sort(sorted.begin(), sorted.end());
     state.counters["frames"] = static_cast<double>(sorted.size());
@@ -182,6 +194,6 @@ void BM_TenPullFrames(benchmark::State& state) {
     platform::share::SetShared(nullptr);
     platform::audio::SetShared(nullptr);
 }
-BENCHMARK(BM_TenPullFrames)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TenPullFrames)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

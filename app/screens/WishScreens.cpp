@@ -75,6 +75,62 @@ engine::Button& RoundButton(GameObject& parent, const std::string& name, float x
     return kit::MakeButton(parent, name, x, y, w, h, colour, caption, 32);
 }
 
+
+// A night sky of opaque bands and star dots. Stretched pictures and
+// translucent full-screen layers cost the software renderer most of a
+// frame; opaque fills cost almost nothing, so the backdrop of every frame of
+// the wish is built from them. The returned image is a clear full-screen tap
+// target (drawn as nothing).
+Image& NightSky(GameObject& parent, const std::string& name, float brightness) {
+    auto& catcher = parent.AddChild(name).AddComponent<Image>();
+    catcher.gameObject().Stretch();
+    catcher.color = Color{0, 0, 0, 0};
+    catcher.raycastTarget = true;
+    GameObject& sky = catcher.gameObject();
+    const Color top{0.043f, 0.063f, 0.19f, 1.0f};
+    const Color mid{0.16f, 0.12f, 0.36f, 1.0f};
+    const Color low{0.29f, 0.19f, 0.50f, 1.0f};
+    const int bands = 36;
+    for (int i = 0; i < bands; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(bands - 1);
+        Color c = t < 0.6f ? Color::Lerp(top, mid, t / 0.6f) : Color::Lerp(mid, low, (t - 0.6f) / 0.4f);
+        c.r *= brightness;
+        c.g *= brightness;
+        c.b *= brightness;
+        auto& band = sky.AddChild("Band").AddComponent<Image>();
+        band.gameObject().SetRect(0, static_cast<float>(i) * 30.0f, 1920, 30);
+        band.color = c;
+        band.raycastTarget = false;
+    }
+    // The same sky every time: a fixed little generator, not the game's dice.
+    std::uint32_t seed = 0x9E3779B9u;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / 16777216.0f;
+    };
+    for (int i = 0; i < 110; ++i) {
+        const float x = next() * 1916.0f;
+        const float y = next() * 900.0f;
+        const float size = next() < 0.15f ? 4.0f : (next() < 0.5f ? 3.0f : 2.0f);
+        const float glow = 0.55f + 0.45f * next();
+        auto& star = sky.AddChild("Dot").AddComponent<Image>();
+        star.gameObject().SetRect(std::round(x), std::round(y), size, size);
+        star.color = Color{glow * brightness, glow * brightness, std::min(1.0f, (glow + 0.1f) * brightness), 1.0f};
+        star.raycastTarget = false;
+    }
+    // Low hills against the horizon glow.
+    const Color hill{0.06f * brightness, 0.06f * brightness, 0.15f * brightness, 1.0f};
+    const float hills[][4] = {{0, 960, 1920, 120}, {-200, 930, 900, 200}, {760, 945, 1500, 200}};
+    for (const auto& h : hills) {
+        auto& shape = sky.AddChild("Hill").AddComponent<Image>();
+        shape.gameObject().SetRect(h[0], h[1], h[2], h[3]);
+        shape.color = hill;
+        shape.cornerRadius = 60;
+        shape.raycastTarget = false;
+    }
+    return catcher;
+}
+
 }  // namespace
 
 // ---- clips ------------------------------------------------------------------
@@ -118,19 +174,20 @@ game::WishVidView& BuildWishVid(GameObject& root) {
 
     GameObject& anim = view.AddChild("WishAnim");
     anim.Stretch();
-    auto& sky = FullScreen(anim, "Sky", kit::UiArt("Wish_Sky"), Color::White());
-    sky.raycastTarget = true;  // the tap lands here and reaches the view's button
-    CenteredPicture(anim, "Halo", 0, 0, 900, 900, kit::UiArt("Sparkle"), kRarity5).color.a = 0;
+    NightSky(anim, "Sky", 1.0f);  // the tap lands here and reaches the view's button
+    CenteredPicture(anim, "Halo", 0, 0, 640, 640, kit::UiArt("Sparkle"), kRarity5).color.a = 0;
     for (const char* m : {"Meteor3", "Meteor4", "Meteor5", "Meteor5CR"}) {
         std::string art = std::string("Wish_") + (m + 6) + "Star";
         if (std::string(m) == "Meteor5CR") art = "Wish_5StarCR";
-        // The pictures put the star's head at 42% / 62% of their frame; shift
-        // so it lands at the screen's centre.
-        CenteredPicture(anim, m, 0, 0, 1920, 1080, kit::UiArt(art)).gameObject().SetActive(false);
+        // The pictures put the star's head at 42% / 62% of their frame; the
+        // pivot there lands the head at the screen's centre. Drawn 1:1 (the
+        // clips move and fade it, never scale it): a stretched full-screen
+        // picture costs the software renderer most of a frame.
+        CenteredPicture(anim, m, 0, 0, 1280, 720, kit::UiArt(art)).gameObject().SetActive(false);
         GameObject& placed = *anim.Find(m);
         placed.rect().pivot = {0.42f, 0.62f};
     }
-    CenteredPicture(anim, "Prism", 0, 0, 760, 760, kit::UiArt("Sparkle")).gameObject().SetActive(false);
+    CenteredPicture(anim, "Prism", 0, 0, 560, 560, kit::UiArt("Sparkle")).gameObject().SetActive(false);
     GameObject& multi = Centered(anim, "MultiStars", 0, 0, 10, 10);
     for (int i = 0; i < 5; ++i)
         CenteredPicture(multi, "Trail" + std::to_string(i), 0, 0, 96 - 8 * i, 96 - 8 * i, kit::UiArt("Sparkle"));
@@ -164,21 +221,24 @@ void BuildSplash(GameObject& resultView, game::WishResultController& rc) {
         GameObject& holder = Centered(card, g.name, 0, -40, 10, 10);
         Color halo = g.colour;
         halo.a = 0.55f;
-        CenteredPicture(holder, "Halo", 0, 0, 1150, 1150, kit::UiArt("Sparkle"), halo);
+        CenteredPicture(holder, "Halo", 0, 0, 600, 600, kit::UiArt("Sparkle"), halo);
         // A scatter of glints round the art; more of them the rarer the item.
         const int count = g.list == &rc.Sparkle3 ? 3 : g.list == &rc.Sparkle4 ? 5 : 8;
         for (int i = 0; i < count; ++i) {
             const float a = 0.8f * static_cast<float>(i) + 0.3f;
-            const float r = 430.0f + 40.0f * static_cast<float>(i % 3);
+            const float r = 400.0f + 40.0f * static_cast<float>(i % 3);
             const float s = 60.0f + 18.0f * static_cast<float>((i * 7) % 4);
             CenteredPicture(holder, "Glint" + std::to_string(i), r * std::cos(a) * 1.25f, r * std::sin(a) * 0.8f, s, s,
                             kit::UiArt("Sparkle"), g.colour);
         }
         g.list->emplace_back(holder);
     }
-    auto& art = CenteredPicture(card, "SplashArt", 0, 0, 1000, 1000, nullptr);
+    // Splash art is 560x784; shown 1:1 once its entrance ends.
+    auto& art = CenteredPicture(card, "SplashArt", 0, -40, 560, 784, nullptr);
     art.preserveAspect = true;
-    FullScreen(card, "RevealFlash", nullptr, Color{1, 1, 1, 0});
+    // The reveal's flash covers the art only: a full-screen translucent
+    // layer would cost a frame's budget on its own.
+    CenteredPicture(card, "RevealFlash", 0, 0, 560, 784, nullptr, Color{1, 1, 1, 0});
 
     // The name plate grows with the name: a row laid out to its content.
     GameObject& plate = Centered(card, "NamePlate", 0, 300, 600, 110);
@@ -232,6 +292,7 @@ game::WishDisplayCardItem& BuildCard(GameObject& grid, int index, game::MainWish
     const float h = kGridCardHeight;
     GameObject& card = Centered(grid, "Card" + std::to_string(index), GridCardX(index), 0, w, h);
     auto& item = card.AddComponent<game::WishDisplayCardItem>();
+    card.AddComponent<engine::CanvasGroup>();  // the slide-in fades the whole card
     item.MainVC = mvc;
     item.RarityColors = {kRarity3, kRarity4, kRarity5};
 
@@ -311,8 +372,7 @@ game::WishDisplayCardItem& BuildCard(GameObject& grid, int index, game::MainWish
 game::WishResultController& BuildResults(GameObject& parent, game::MainWishViewController* mvc) {
     GameObject& view = parent.AddChild("WishResultView");
     view.Stretch();
-    auto& back = FullScreen(view, "Backdrop", kit::UiArt("Wish_Sky"), Color{0.55f, 0.52f, 0.70f, 1.0f});
-    back.raycastTarget = true;  // taps anywhere reveal the next item
+    NightSky(view, "Backdrop", 0.7f);  // taps anywhere reveal the next item
     view.AddComponent<engine::Button>();
     auto& rc = view.AddComponent<game::WishResultController>();
     rc.MainVC = mvc;
