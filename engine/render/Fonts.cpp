@@ -88,6 +88,7 @@ bool FontLibrary::Init(std::string& error) {
 void FontLibrary::SetCjkVariant(int variant) {
     if (variant < 0 || variant > 3 || variant == cjkVariant_) return;
     cjkVariant_ = variant;
+    ++generation_;
     // Already opened CJK faces stay cached under their old index; drop them.
     for (auto it = open_.begin(); it != open_.end();) {
         const int face = std::get<0>(it->first);
@@ -98,6 +99,13 @@ void FontLibrary::SetCjkVariant(int variant) {
             ++it;
         }
     }
+}
+
+void FontLibrary::SetCjkVariantForLanguage(std::string_view language) {
+    if (language == "Japanese") SetCjkVariant(0);
+    else if (language == "Korean") SetCjkVariant(1);
+    else if (language == "Chinese (Simplified)") SetCjkVariant(2);
+    else if (language == "Chinese (Traditional)") SetCjkVariant(3);
 }
 
 TTF_Font* FontLibrary::Font(int face, int pixelSize, bool bold, bool italic) {

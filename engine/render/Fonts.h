@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -28,6 +29,13 @@ public:
     // Han characters look different per language: 0 Japanese, 1 Korean,
     // 2 Simplified Chinese, 3 Traditional Chinese.
     void SetCjkVariant(int variant);
+    // The variant for a language of the localisation table ("Japanese",
+    // "Korean", "Chinese (Simplified)", "Chinese (Traditional)"); other
+    // languages keep the current one.
+    void SetCjkVariantForLanguage(std::string_view language);
+    // Changes whenever glyph shapes may have changed; labels compare it to
+    // know their picture is stale.
+    std::uint64_t generation() const { return generation_; }
 
     std::size_t FaceCount() const { return chain_.size(); }
     // The face to draw this character with; the last face when none has it
@@ -51,6 +59,7 @@ private:
     std::map<std::tuple<int, int, bool, bool>, TTF_Font*> open_;
     std::unordered_map<std::uint64_t, int> faceOf_;
     int cjkVariant_ = 2;
+    std::uint64_t generation_ = 1;
     bool tried_ = false;
     bool ready_ = false;
     std::string initError_;

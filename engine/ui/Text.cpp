@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "engine/render/Fonts.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 
@@ -56,7 +57,13 @@ Vec2 Text::PreferredSize(float maxWidth) {
 
 void Text::Draw(Renderer& renderer, const CanvasFrame& frame, float groupAlpha) {
     if (text.empty()) return;
-    const bool changed = Relayout(frame.size);
+    bool changed = Relayout(frame.size);
+    // Same layout, other glyph shapes (the Han variant followed the language).
+    const std::uint64_t fonts = FontLibrary::Shared().generation();
+    if (fonts != pictureFonts_) {
+        changed = true;
+        pictureFonts_ = fonts;
+    }
     const Color drawn = DrawColor(groupAlpha);
     if (drawn.a <= 0.0f) return;
     // Markup colours are baked into the picture with the label colour for the

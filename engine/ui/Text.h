@@ -57,6 +57,7 @@ private:
     Color bakedBase_;
     std::shared_ptr<Texture> picture_;
     std::uint64_t pictureRenderer_ = 0;
+    std::uint64_t pictureFonts_ = 0;
     Vec2 pictureOrigin_;
     struct Measure {
         Key key;

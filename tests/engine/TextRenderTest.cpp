@@ -186,6 +186,16 @@ TEST_F(TextRenderTest, UnchangedTextIsNotLaidOutOrRasterisedAgain) {
     Render();
     EXPECT_EQ(TextStats().layouts, after1.layouts + 3) << "drawn once, measured free and wrapped once";
     EXPECT_EQ(TextStats().rasterisations, after1.rasterisations + 1);
+
+    // A language change that swaps the Han glyph shapes redraws labels.
+    FontLibrary::Shared().SetCjkVariantForLanguage("Japanese");
+    Render();
+    FontLibrary::Shared().SetCjkVariantForLanguage("Chinese (Simplified)");
+    Render();
+    EXPECT_EQ(TextStats().rasterisations, after1.rasterisations + 3);
+    FontLibrary::Shared().SetCjkVariantForLanguage("French");  // no Han variant of its own
+    Render();
+    EXPECT_EQ(TextStats().rasterisations, after1.rasterisations + 3);
 }
 
 TEST_F(TextRenderTest, FillsGroupsAndMasksDrawWhatTheySay) {
