@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/Settings.h"
+#include "app/SpriteStreamer.h"
 #include "engine/core/Log.h"
 #include "engine/host/Host.h"
 #include "platform/ads/StandInAdNetwork.h"
@@ -62,6 +63,7 @@ bool InstallGameServices(engine::Host& host, const GameServicesOptions& options,
     host.loop().AddEndOfFrameHook([] { platform::storage::CommitFrame(); });
 
     // Pictures decode off the main loop and become the renderer's textures on it.
+    SpriteStreamer::ForgetAll();
     platform::assets::SetShared(
         std::make_unique<platform::assets::AssetSystem>(options.assetRoot, platform::assets::RendererUploader(host.renderer())));
 

@@ -76,6 +76,7 @@ void Request(const engine::SpriteRef& sprite) {
 
 std::size_t SpriteStreamer::Pending() { return TheCache().waiting.size(); }
 std::size_t SpriteStreamer::Loaded() { return TheCache().loaded.size(); }
+void SpriteStreamer::ForgetAll() { TheCache() = Cache{}; }
 
 void SpriteStreamer::Update() {
     if (auto* assets = platform::assets::Shared()) assets->Pump();

@@ -19,6 +19,9 @@ public:
     static std::size_t Pending();
     // Addresses that arrived with a texture.
     static std::size_t Loaded();
+    // Drops every texture and pending request: call when the asset system
+    // (and with it the renderer the textures belong to) is replaced.
+    static void ForgetAll();
 
 protected:
     void Update() override;
