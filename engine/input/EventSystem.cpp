@@ -185,8 +185,17 @@ ClickResult EventSystem::Click(GameObject& object) {
     const Vec2 centre = UiSystem::VisibleRect(object).Center();
     // A press that is already down (a real finger) would swallow ours.
     if (down_) PointerUp(lastPosition_, pointerId_);
+    // A click from a script or a test may come between frames. It must act
+    // as one from the input phase would: a scene reload asked for by the
+    // handler waits until the handler (and the button raising it) is done.
+    const bool betweenFrames = !scene_.inFrame();
+    if (betweenFrames) scene_.SetInFrame(true);
     PointerDown(centre, 0);
     PointerUp(centre, 0);
+    if (betweenFrames) {
+        scene_.SetInFrame(false);
+        if (scene_.reloadPending()) scene_.RunDeferredDestroys();
+    }
     return {true, {}};
 }
 
