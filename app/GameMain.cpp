@@ -35,6 +35,10 @@ int RunGame(int argc, const char* const* argv) {
     if (settings.seed) engine::Random::Seed(*settings.seed);
     else engine::Random::Seed(SDL_GetPerformanceCounter());
 
+    // The save key derives on a worker thread while the window and renderer start.
+    GameServicesOptions services = ServicesFromSettings(settings, ExecutableDir(argc > 0 ? argv[0] : nullptr));
+    services.prefetchedKey = PrefetchSaveKey(services);
+
     engine::Host::Options options;
     options.headless = cl.headless;
     options.windowWidth = settings.windowWidth;
@@ -49,7 +53,7 @@ int RunGame(int argc, const char* const* argv) {
         return 2;
     }
     engine::Scene& scene = host->scene();
-    if (!InstallGameServices(*host, ServicesFromSettings(settings, ExecutableDir(argc > 0 ? argv[0] : nullptr)), error)) {
+    if (!InstallGameServices(*host, services, error)) {
         std::fprintf(stderr, "glimmerfold: %s\n", error.c_str());
         return 2;
     }

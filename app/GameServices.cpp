@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include <cstring>
 #include <filesystem>
+
+#include <nlohmann/json.hpp>
 
 #include "app/Settings.h"
 #include "app/SpriteStreamer.h"
@@ -16,6 +19,7 @@
 #include "platform/share/ShareSheet.h"
 #include "platform/localization/Localization.h"
 #include "platform/paths/Paths.h"
+#include "platform/storage/KeyDerivation.h"
 #include "platform/storage/Storage.h"
 #include "platform/url/UrlOpener.h"
 
@@ -44,9 +48,50 @@ std::string ExecutableDir(const char* argv0) {
     return std::filesystem::absolute(argv0 ? argv0 : ".", ec).parent_path().string();
 }
 
-bool InstallGameServices(engine::Host& host, const GameServicesOptions& options, std::string& error) {
+std::string SaveFolder(const GameServicesOptions& options) {
     if (!options.dataDir.empty()) platform::paths::SetDataDir(options.dataDir);
-    const std::string dataDir = platform::paths::DataDir();
+    return platform::paths::DataDir();
+}
+
+std::shared_ptr<platform::storage::KeyPrefetch> PrefetchSaveKey(const GameServicesOptions& options) {
+    const std::string dir = SaveFolder(options);
+    if (dir.empty()) return nullptr;
+    return platform::storage::KeyPrefetch::Start(dir, platform::storage::StorageSettings::PasswordFromEnvironment(),
+                                                 platform::storage::kDefaultKdfIterations);
+}
+
+namespace {
+// The interface theme's element colours and icons, when the asset folder has it.
+void ApplyTheme(const platform::assets::AssetSystem& assets, MainScreenConfig& config) {
+    const auto text = assets.LoadText("ui/theme");
+    if (!text) return;
+    const auto theme = nlohmann::json::parse(*text, nullptr, false);
+    if (theme.is_discarded() || !theme.is_object()) {
+        engine::Log::Line("interface theme unreadable; using the built-in colours");
+        return;
+    }
+    if (auto it = theme.find("ElementColors"); it != theme.end() && it->is_array()) {
+        std::vector<engine::Color> colours;
+        for (const auto& c : *it) {
+            engine::Color colour;
+            const std::string hex = c.is_string() ? c.get<std::string>() : std::string();
+            const char* digits = hex.c_str() + (hex.starts_with("#") ? 1 : 0);
+            if (!engine::Color::FromHex(digits, std::strlen(digits), colour)) return;
+            colours.push_back(colour);
+        }
+        if (colours.size() >= 8) config.elementColors = std::move(colours);
+    }
+    if (auto it = theme.find("ElementalSprites"); it != theme.end() && it->is_array()) {
+        std::vector<std::string> addresses;
+        for (const auto& a : *it)
+            if (a.is_string()) addresses.push_back(a.get<std::string>());
+        if (addresses.size() >= 9) config.elementalSprites = std::move(addresses);
+    }
+}
+}  // namespace
+
+bool InstallGameServices(engine::Host& host, const GameServicesOptions& options, std::string& error) {
+    const std::string dataDir = SaveFolder(options);
     if (dataDir.empty()) {
         error = "no folder for the save files (set --data-dir)";
         return false;
@@ -56,6 +101,7 @@ bool InstallGameServices(engine::Host& host, const GameServicesOptions& options,
     platform::storage::StorageSettings storage;
     storage.dataDir = dataDir;
     storage.password = platform::storage::StorageSettings::PasswordFromEnvironment();
+    storage.prefetchedKey = options.prefetchedKey;
     if (std::string why = platform::storage::OpenShared(storage); !why.empty()) {
         error = why;
         return false;
@@ -110,6 +156,7 @@ bool InstallGameServices(engine::Host& host, const GameServicesOptions& options,
     MainScreenConfig config;
     config.links = options.links;
     config.catalogue = std::make_shared<const game::Catalogue>(std::move(*loaded.catalogue));
+    ApplyTheme(*platform::assets::Shared(), config);
     host.scene().SetBuilder([config](engine::Scene& s) { BuildMainScreen(s, config); });
     return true;
 }

@@ -13,6 +13,9 @@
 namespace engine {
 class Host;
 }
+namespace platform::storage {
+class KeyPrefetch;
+}
 
 namespace app {
 
@@ -25,7 +28,14 @@ struct GameServicesOptions {
     bool adsAvailable = true;
     float adVideoSeconds = 5.0f;
     game::MainScreenSettings links;
+    // The save key, derived on a worker thread while the window starts.
+    std::shared_ptr<platform::storage::KeyPrefetch> prefetchedKey;
 };
+
+// Where the save files live (the option, else the platform's folder).
+std::string SaveFolder(const GameServicesOptions& options);
+// Starts deriving the save key at once; call before creating the window.
+std::shared_ptr<platform::storage::KeyPrefetch> PrefetchSaveKey(const GameServicesOptions& options);
 
 // The settings' values for the services (links, ad key, ad availability).
 GameServicesOptions ServicesFromSettings(const Settings& settings, const std::string& exeDir);

@@ -44,13 +44,14 @@ struct Game {
     std::unique_ptr<engine::Host> host;
 
     bool Start(const std::string& dataDir) {
-        std::string error;
-        host = engine::Host::Create({}, error);
-        if (!host) return false;
         app::GameServicesOptions options;
         options.dataDir = dataDir;
         options.assetRoot = AssetRoot();
         options.realUrlOpener = false;
+        options.prefetchedKey = app::PrefetchSaveKey(options);  // as main() does
+        std::string error;
+        host = engine::Host::Create({}, error);
+        if (!host) return false;
         if (!app::InstallGameServices(*host, options, error)) return false;
         host->scene().Reload();
         host->Frames(1);

@@ -311,8 +311,17 @@ game::MainWishViewController& BuildMainScreen(engine::Scene& scene, const MainSc
     mvc.AnalyticsHelper = &analytics;
     schedule.MainVC = &mvc;
     view.MainVC = &mvc;
-    for (int e = 0; e <= 8; ++e) mvc.ElementalSprites.push_back(UiArt("Element_" + std::to_string(e)));
-    mvc.ElementColors.assign(kElementColors.begin(), kElementColors.end());
+    if (config.elementalSprites.empty()) {
+        for (int e = 0; e <= 8; ++e) mvc.ElementalSprites.push_back(UiArt("Element_" + std::to_string(e)));
+    } else {
+        for (const auto& address : config.elementalSprites) {
+            auto sprite = std::make_shared<engine::Sprite>();
+            sprite->address = address;
+            mvc.ElementalSprites.push_back(std::move(sprite));
+        }
+    }
+    if (config.elementColors.empty()) mvc.ElementColors.assign(kElementColors.begin(), kElementColors.end());
+    else mvc.ElementColors = config.elementColors;
     mvc.FateIcos = {UiArt("FateBlue"), UiArt("FatePink")};
     engine::Handle<game::BannerView> viewHandle(&view);
     pulls.View.setWepEpitomized = [viewHandle] {
@@ -328,6 +337,7 @@ game::MainWishViewController& BuildMainScreen(engine::Scene& scene, const MainSc
     BuildWallet(root, mvc);
     BuildSideButtons(root, mvc);
     BuildWishBar(root, mvc, pulls);
+    BuildPetFigure(root, 30, 560, 150);
     BuildSoundToggles(root, 790, 978);
     BuildVersionLabel(root, 1734, 868);
     BuildRatesPanel(root, view);

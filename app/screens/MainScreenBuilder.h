@@ -18,6 +18,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
 
 #include "game/wish/CatalogueLoader.h"
 #include "game/wish/MainWishViewController.h"
@@ -33,6 +36,11 @@ struct MainScreenConfig {
     // The authored records the screen shows. Shared across scene reloads:
     // the start routine zeroes and restores their ownership every time.
     std::shared_ptr<const game::Catalogue> catalogue;
+    // The interface theme: theme colours (entry Element - 1, then the weapon
+    // and standard banners') and one element icon address per element value.
+    // Empty: the built-in ones.
+    std::vector<engine::Color> elementColors;
+    std::vector<std::string> elementalSprites;
 };
 
 // Builds the screen into `scene` (as the scene's builder does on every

@@ -52,7 +52,7 @@ engine::Text& Amount(GameObject& card, const std::string& name, float x, float y
 }
 
 void BuildAdPanel(GameObject& pop, game::MainWishViewController& mvc, game::PrimoPopTxtView& view) {
-    GameObject& c = Card(pop, "ad", Tr("ObtainPrimosTitle", "Primogems"));
+    GameObject& c = Card(pop, "ad", Tr("ObtainPrimosTitle", "Glimmerstones"));
     if (auto* title = c.Find("Title")) view.ad_Title = title->GetComponent<engine::Text>();
     Picture(c, "Primogem", 430, 120, 140, 140, UiArt("Primogem"));
     view.ad_count = &Body(c, "ad_count", 270, 50, "", 34);

@@ -21,7 +21,7 @@ void SetText(const engine::Handle<engine::Text>& text, std::string value) {
 void Show(engine::GameObject* o, bool show) {
     if (o) o->SetActive(show);
 }
-std::string Primos() { return platform::Loc().Get("Primos", "Primogems"); }
+std::string Primos() { return platform::Loc().Get("Primos", "Glimmerstones"); }
 }  // namespace
 
 void PrimoPopTxtView::Start() {
@@ -62,7 +62,7 @@ void PrimoPopTxtView::setAdAloy() {
 
 void PrimoPopTxtView::setUnlockBanner() {
     auto& loc = platform::Loc();
-    SetText(unlock_mainDesc, loc.Format("UnlockBannerDesc", {loc.Get("PinkBalls", "Pink Fates")}));
+    SetText(unlock_mainDesc, loc.Format("UnlockBannerDesc", {loc.Get("PinkBalls", "Rose Fates")}));
     SetText(unlock_buttonDesc, loc.Get("Unlock", "Unlock"));
     SetText(FreemoRemainTimer, kUnlimited);
     SetText(UnlockRemainTimer, kUnlimited);

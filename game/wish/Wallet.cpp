@@ -47,7 +47,7 @@ void SetText(const engine::Handle<engine::Text>& text, std::string value) {
     if (auto* t = text.get()) t->text = std::move(value);
 }
 
-std::string FateName(bool standard) { return platform::Loc().Get(standard ? "BlueBalls" : "PinkBalls", standard ? "Blue Fates" : "Pink Fates"); }
+std::string FateName(bool standard) { return platform::Loc().Get(standard ? "BlueBalls" : "PinkBalls", standard ? "Azure Fates" : "Rose Fates"); }
 }  // namespace
 
 bool MainWishViewController::StandardShown() const { return currentBanner() == PrefKeys::kStandard; }
@@ -112,7 +112,7 @@ void MainWishViewController::ShowPopUpConvert(const std::string& type, std::int3
         SetText(ConvertPrimoDesc,
                 platform::Loc().Format("ConvertBalls_Desc", {std::to_string(fatesToBuy), FateName(standard),
                                                              std::to_string(static_cast<std::int64_t>(fatesToBuy) * kPrimosPerFate),
-                                                             platform::Loc().Get("Primos", "Primogems")}));
+                                                             platform::Loc().Get("Primos", "Glimmerstones")}));
     } else if (type == "buyFate") {
         SetText(BuyMoreTitleType, FateName(standard));
         const std::int32_t balance = isGlitter ? PrefKeys::PlayerStarglitter.Get() : PrefKeys::PlayerPrimos.Get();
