@@ -62,6 +62,10 @@ TEST_F(WidgetTest, DropdownOpensAListAndAPressedOptionBecomesTheValue) {
     events().PointerUp({1300, 650});
     EXPECT_FALSE(dd.expanded());
     EXPECT_EQ(clicks, 0);
+
+    // Left open on purpose: tearing the scene down must close it cleanly.
+    ASSERT_TRUE(events().Click(o));
+    EXPECT_TRUE(dd.expanded());
 }
 
 TEST_F(WidgetTest, SliderFollowsPressAndDragWithinItsRange) {
