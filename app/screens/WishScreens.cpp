@@ -118,14 +118,20 @@ Image& NightSky(GameObject& parent, const std::string& name, float brightness) {
         star.color = Color{glow * brightness, glow * brightness, std::min(1.0f, (glow + 0.1f) * brightness), 1.0f};
         star.raycastTarget = false;
     }
-    // Low hills against the horizon glow.
+    // Low rolling hills against the horizon glow: overlapping pills.
     const Color hill{0.06f * brightness, 0.06f * brightness, 0.15f * brightness, 1.0f};
-    const float hills[][4] = {{0, 960, 1920, 120}, {-200, 930, 900, 200}, {760, 945, 1500, 200}};
-    for (const auto& h : hills) {
+    const Color farHill{0.10f * brightness, 0.08f * brightness, 0.22f * brightness, 1.0f};
+    struct Hill {
+        float x, y, w, h;
+        bool far;
+    };
+    const Hill hills[] = {{-300, 905, 1100, 360, true}, {1100, 915, 1200, 360, true}, {-200, 950, 1000, 300, false},
+                          {620, 975, 900, 300, false},  {1350, 945, 900, 300, false}, {0, 1020, 1920, 60, false}};
+    for (const Hill& h : hills) {
         auto& shape = sky.AddChild("Hill").AddComponent<Image>();
-        shape.gameObject().SetRect(h[0], h[1], h[2], h[3]);
-        shape.color = hill;
-        shape.cornerRadius = 60;
+        shape.gameObject().SetRect(h.x, h.y, h.w, h.h);
+        shape.color = h.far ? farHill : hill;
+        shape.cornerRadius = h.h >= 200 ? 150 : 0;
         shape.raycastTarget = false;
     }
     return catcher;
@@ -218,10 +224,11 @@ void BuildSplash(GameObject& resultView, game::WishResultController& rc) {
     const Glow glows[] = {{"Sparkle3", kRarity3, &rc.Sparkle3}, {"Sparkle4", kRarity4, &rc.Sparkle4},
                           {"Sparkle5", kRarity5, &rc.Sparkle5}};
     for (const Glow& g : glows) {
-        GameObject& holder = Centered(card, g.name, 0, -40, 10, 10);
+        GameObject& holder = Centered(card, g.name, 0, 0, 10, 10);
         Color halo = g.colour;
         halo.a = 0.55f;
-        CenteredPicture(holder, "Halo", 0, 0, 600, 600, kit::UiArt("Sparkle"), halo);
+        CenteredPicture(holder, "Halo", 0, -40, 600, 600, kit::UiArt("Sparkle"), halo);
+
         // A scatter of glints round the art; more of them the rarer the item.
         const int count = g.list == &rc.Sparkle3 ? 3 : g.list == &rc.Sparkle4 ? 5 : 8;
         for (int i = 0; i < count; ++i) {
@@ -236,6 +243,21 @@ void BuildSplash(GameObject& resultView, game::WishResultController& rc) {
     // Splash art is 560x784; shown 1:1 once its entrance ends.
     auto& art = CenteredPicture(card, "SplashArt", 0, -40, 560, 784, nullptr);
     art.preserveAspect = true;
+    // A border in the rarity's colour that moves with the art; opaque strips
+    // are the cheapest thing to draw.
+    for (const Glow& g : glows) {
+        GameObject& border = art.gameObject().AddChild(std::string("Border") + g.name[7]);
+        border.Stretch();
+        const float t = 8;
+        const float rects[][4] = {{-t, -t, 560 + 2 * t, t}, {-t, 784, 560 + 2 * t, t}, {-t, 0, t, 784}, {560, 0, t, 784}};
+        for (const auto& r : rects) {
+            auto& strip = border.AddChild("Edge").AddComponent<Image>();
+            strip.gameObject().SetRect(r[0], r[1], r[2], r[3]);
+            strip.color = g.colour;
+            strip.raycastTarget = false;
+        }
+        g.list->emplace_back(border);
+    }
     // The reveal's flash covers the art only: a full-screen translucent
     // layer would cost a frame's budget on its own.
     CenteredPicture(card, "RevealFlash", 0, 0, 560, 784, nullptr, Color{1, 1, 1, 0});
