@@ -449,7 +449,9 @@ game::WishtoryView& BuildHistory(GameObject& root, game::MainWishViewController*
 
     const float pw = 1180;
     const float ph = 820;
-    auto& panel = kit::Panel(view, "Panel", (1920 - pw) / 2, (1080 - ph) / 2, pw, ph, kit::kPanel, 28);
+    Color solid = kit::kPanel;
+    solid.a = 1.0f;  // the list reads cleanly over a busy screen
+    auto& panel = kit::Panel(view, "Panel", (1920 - pw) / 2, (1080 - ph) / 2, pw, ph, solid, 28);
     GameObject& p = panel.gameObject();
     kit::Label(p, "Title", 50, 30, 600, 80, kit::Tr("WishHistory", "Wish History"), 50, kit::kGold, TextAnchor::MiddleLeft,
                true);
