@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <cstdio>
+
 #include "engine/input/EventSystem.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ScrollRect.h"
 #include "tests/engine/UiTestSupport.h"
@@ -146,6 +151,64 @@ TEST_F(InputClickTest, InactiveObjectsAreNeitherHitNorDrawn) {
     EXPECT_EQ(events().HitTest({100, 100}), nullptr);
     auto after = Render();
     EXPECT_LT(after.At(100, 100).r, 40);
+}
+
+TEST_F(InputClickTest, SdlEventsBecomePointerKeyAndTextInput) {
+    int clicks = 0;
+    MakeButton("Tap", 0, 0, 200, 200, clicks);
+    auto send = [&](SDL_Event ev) { events().HandleSdlEvent(ev, &host->renderer()); };
+    SDL_Event ev{};
+    ev.type = SDL_MOUSEBUTTONDOWN;
+    ev.button.button = SDL_BUTTON_LEFT;
+    ev.button.x = 100;
+    ev.button.y = 100;
+    send(ev);
+    ev.type = SDL_MOUSEBUTTONUP;
+    send(ev);
+    EXPECT_EQ(clicks, 1);
+
+    // The mouse events SDL makes up from touches are ignored: the finger
+    // events themselves count, once.
+    ev.button.which = SDL_TOUCH_MOUSEID;
+    ev.type = SDL_MOUSEBUTTONDOWN;
+    send(ev);
+    ev.type = SDL_MOUSEBUTTONUP;
+    send(ev);
+    EXPECT_EQ(clicks, 1);
+    SDL_Event f{};
+    f.type = SDL_FINGERDOWN;
+    f.tfinger.x = 50.0f / 1920.0f;  // normalised to the canvas when there is no window
+    f.tfinger.y = 50.0f / 1080.0f;
+    send(f);
+    f.type = SDL_FINGERUP;
+    send(f);
+    EXPECT_EQ(clicks, 2);
+
+    GameObject& field = Box("Field", 400, 0, 300, 80);
+    field.AddComponent<Image>();
+    auto& input = field.AddComponent<InputField>();
+    ASSERT_TRUE(events().Click(field));
+    SDL_Event t{};
+    t.type = SDL_TEXTINPUT;
+    std::snprintf(t.text.text, sizeof t.text.text, "%s", "héllo");
+    send(t);
+    SDL_Event k{};
+    k.type = SDL_KEYDOWN;
+    k.key.keysym.sym = SDLK_BACKSPACE;
+    send(k);
+    EXPECT_EQ(input.text(), "héll");
+    int escapes = 0;
+    events().onEscape.AddListener([&] { ++escapes; });
+    k.key.keysym.sym = SDLK_ESCAPE;
+    send(k);  // leaves the field
+    send(k);  // the game's back
+    EXPECT_EQ(escapes, 1);
+    bool quit = false;
+    events().onQuit.AddListener([&] { quit = true; });
+    SDL_Event q{};
+    q.type = SDL_QUIT;
+    send(q);
+    EXPECT_TRUE(quit);
 }
 
 }  // namespace
