@@ -295,4 +295,27 @@ TEST_F(SpriteRenderTest, WorldSpritesDrawUnderWidgetsBySortingOrder) {
     EXPECT_NE(error.find("/nonexistent/picture.png"), std::string::npos);
 }
 
+TEST_F(SpriteRenderTest, PreserveAspectAndOutlineShapeTheImage) {
+    GameObject& o = Box("Wide", 100, 100, 400, 400);
+    auto& img = o.AddComponent<Image>();
+    img.sprite = Solid(255, 0, 0, 8, 4);  // twice as wide as tall
+    img.preserveAspect = true;
+    auto px = Render();
+    EXPECT_LT(px.At(300, 120).r, 40) << "letterboxed: nothing at the top";
+    EXPECT_GT(px.At(300, 300).r, 200);
+    EXPECT_EQ(img.DrawRect(o.WorldRect()), (Rect{100, 200, 400, 200}));
+
+    // A plain panel's outline is a frame just outside it.
+    GameObject& p = Box("Panel", 800, 100, 200, 200);
+    p.AddComponent<Image>().color = Color(0, 0, 1, 1);
+    auto& outline = p.AddComponent<Outline>();
+    outline.effectColor = Color(0, 1, 0, 1);
+    outline.effectDistance = {4, 4};
+    px = Render();
+    EXPECT_GT(px.At(798, 200).g, 200);
+    EXPECT_GT(px.At(900, 302).g, 200);
+    EXPECT_GT(px.At(900, 200).b, 200);
+    EXPECT_LT(px.At(790, 200).g, 40);
+}
+
 }  // namespace
