@@ -167,6 +167,29 @@ TEST_F(WalletTest, TheStandardBannerSpendsBlueFates) {
     EXPECT_EQ(Main()->FateIcoImgs.front()->sprite, Main()->FateIcos[1]);
 }
 
+TEST_F(WalletTest, APurchaseWhosePriceOverflowsIsRefused) {
+    // 26843546 fates cost 4294967360 primogems: 64 once wrapped to 32 bits.
+    bool reported = true;
+    Main()->MutateFates(26843546, [&](bool ok) { reported = ok; }, false);
+    EXPECT_FALSE(reported);
+    EXPECT_TRUE(Visible("PopConvert/ad"));
+    EXPECT_EQ(Pref(keys::PlayerPrimos), 28800);
+    EXPECT_EQ(Pref(keys::PlayerFates), 180);
+}
+
+TEST_F(WalletTest, ABannerThatCannotBePulledTakesNoFates) {
+    Tap("WeaponBanner");
+    ASSERT_EQ(Main()->currentBanner(), "weapon");
+    ASSERT_EQ(Schedule().pools.rateupWep5.size(), 2u);
+    Schedule().pools.rateupWep5.pop_back();  // a schedule without its two featured weapons
+    Tap("Wish10");
+    EXPECT_EQ(Pref(keys::PlayerFates), 180);
+    EXPECT_EQ(Pref(keys::PlayerTotalPull), 0);
+    EXPECT_TRUE(handed.empty());
+    EXPECT_FALSE(Visible("PopConvert"));
+    EXPECT_TRUE(Logged("couldn't process wish: the shown banner cannot be pulled"));
+}
+
 TEST_F(WalletTest, AWishFromTheButtonPlaysTheWishAnimationOverTheScreen) {
     Main()->StartWishAnim = realStartWishAnim;
     ASSERT_TRUE(static_cast<bool>(realStartWishAnim));
