@@ -14,6 +14,31 @@
 
 namespace engine {
 
+namespace {
+
+// Input from a script or a test may come between frames. It must act as
+// input from the frame's input phase would: a scene reload asked for by a
+// handler waits until the handler (and the widget raising it) is done.
+class AsInputPhase {
+public:
+    explicit AsInputPhase(Scene& scene) : scene_(scene), between_(!scene.inFrame()) {
+        if (between_) scene_.SetInFrame(true);
+    }
+    ~AsInputPhase() {
+        if (!between_) return;
+        scene_.SetInFrame(false);
+        if (scene_.reloadPending()) scene_.RunDeferredDestroys();
+    }
+    AsInputPhase(const AsInputPhase&) = delete;
+    AsInputPhase& operator=(const AsInputPhase&) = delete;
+
+private:
+    Scene& scene_;
+    bool between_;
+};
+
+}  // namespace
+
 Component* EventSystem::HandlerFor(GameObject* hit, Wants wants) {
     for (GameObject* o = hit; o != nullptr; o = o->parent()) {
         for (std::size_t i = 0; i < o->componentCount(); ++i) {
@@ -49,6 +74,7 @@ void EventSystem::SetFocus(InputField* field) {
 // --- pointer
 
 void EventSystem::PointerDown(Vec2 position, int pointerId) {
+    const AsInputPhase phase(scene_);
     if (down_) return;  // one pointer at a time; extra fingers are ignored
     down_ = true;
     dragging_ = false;
@@ -73,6 +99,7 @@ void EventSystem::PointerDown(Vec2 position, int pointerId) {
 }
 
 void EventSystem::PointerMove(Vec2 position, int pointerId) {
+    const AsInputPhase phase(scene_);
     const Vec2 delta = position - lastPosition_;
     lastPosition_ = position;
     if (!down_ || pointerId != pointerId_) return;
@@ -97,6 +124,7 @@ void EventSystem::PointerMove(Vec2 position, int pointerId) {
 }
 
 void EventSystem::PointerUp(Vec2 position, int pointerId) {
+    const AsInputPhase phase(scene_);
     if (!down_ || pointerId != pointerId_) return;
     const Vec2 delta = position - lastPosition_;
     lastPosition_ = position;
@@ -123,6 +151,7 @@ void EventSystem::PointerUp(Vec2 position, int pointerId) {
 }
 
 void EventSystem::Scroll(Vec2 position, Vec2 delta) {
+    const AsInputPhase phase(scene_);
     Component* c = HandlerFor(HitTest(position), &PointerHandler::TakesScroll);
     if (auto* h = c != nullptr ? dynamic_cast<PointerHandler*>(c) : nullptr) {
         h->OnScroll(PointerEventData{position, position, {0, 0}, delta, 0});
@@ -132,6 +161,7 @@ void EventSystem::Scroll(Vec2 position, Vec2 delta) {
 // --- keys and text
 
 void EventSystem::KeyDown(Key key) {
+    const AsInputPhase phase(scene_);
     if (key == Key::Escape) {
         // Escape first leaves a text field, like a phone's back key
         // closing its keyboard; the next one is the game's.
@@ -146,6 +176,7 @@ void EventSystem::KeyDown(Key key) {
 }
 
 void EventSystem::TextInput(std::string_view utf8) {
+    const AsInputPhase phase(scene_);
     if (InputField* f = focused()) f->HandleText(utf8);
 }
 
@@ -185,16 +216,11 @@ ClickResult EventSystem::Click(GameObject& object) {
     const Vec2 centre = UiSystem::VisibleRect(object).Center();
     // A press that is already down (a real finger) would swallow ours.
     if (down_) PointerUp(lastPosition_, pointerId_);
-    // A click from a script or a test may come between frames. It must act
-    // as one from the input phase would: a scene reload asked for by the
-    // handler waits until the handler (and the button raising it) is done.
-    const bool betweenFrames = !scene_.inFrame();
-    if (betweenFrames) scene_.SetInFrame(true);
-    PointerDown(centre, 0);
-    PointerUp(centre, 0);
-    if (betweenFrames) {
-        scene_.SetInFrame(false);
-        if (scene_.reloadPending()) scene_.RunDeferredDestroys();
+    {
+        // Press and release as one input phase (see AsInputPhase).
+        const AsInputPhase phase(scene_);
+        PointerDown(centre, 0);
+        PointerUp(centre, 0);
     }
     return {true, {}};
 }

@@ -6,6 +6,8 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "engine/input/EventSystem.h"
 #include "engine/ui/InputField.h"
@@ -209,6 +211,35 @@ TEST_F(InputClickTest, SdlEventsBecomePointerKeyAndTextInput) {
     q.type = SDL_QUIT;
     send(q);
     EXPECT_TRUE(quit);
+}
+
+TEST_F(InputClickTest, KeysAndTextBetweenFramesDeferAReloadTheyCause) {
+    int builds = 0;
+    std::vector<std::string> submitted;
+    scene().SetBuilder([&](Scene&) {
+        ++builds;
+        GameObject& o = Box("Uid", 100, 100, 400, 80);
+        o.AddComponent<Image>();
+        auto& f = o.AddComponent<InputField>();
+        // Submitting restarts the screen, and the field still ends its edit after.
+        f.onSubmit.AddListener([&](const std::string& t) {
+            submitted.push_back(t);
+            scene().Reload();
+        });
+        f.onValueChanged.AddListener([&](const std::string& t) {
+            if (t == "again") scene().Reload();
+        });
+    });
+    scene().Reload();
+    ASSERT_TRUE(events().Click(*scene().Find("Uid")));
+    events().TextInput("123");
+    events().KeyDown(Key::Enter);
+    EXPECT_EQ(submitted, std::vector<std::string>{"123"});
+    EXPECT_EQ(builds, 2);
+    ASSERT_TRUE(events().Click(*scene().Find("Uid")));
+    events().TextInput("again");
+    EXPECT_EQ(builds, 3);
+    EXPECT_EQ(events().focused(), nullptr) << "the rebuilt field is not focused";
 }
 
 }  // namespace
