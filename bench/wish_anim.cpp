@@ -3,7 +3,8 @@
 // from its start to the end of its render (the frame loop and the canvas
 // draw, as in the game). Reported per run:
 //   median_ms / worst_ms   animation, reveal and grid frames; goal: worst <= 16 ms
-//   anim_ms / reveal_ms / grid_ms   the median of each part
+//   anim_ms / reveal_ms / grid_ms   the median of each part (and *_worst_ms)
+//   handover_ms            the frame that ends the animation and sets up the reveal and grid
 //   capture_ms             the frame that copies the canvas for sharing
 //   share_worst_ms         the worst frame while sharing, capture frame aside
 //   share_slow_frames      frames over 16.7 ms while sharing, capture frame aside (goal 0)
@@ -142,6 +143,7 @@ void BM_TenPullFrames(benchmark::State& state) {
     engine::Host& host = *s.host;
     std::vector<double> frames, anim, reveal, grid;
     double capture = 0;
+    double handover = 0;
     double shareWorst = 0;
     int shareSlow = 0;
     for (auto _ : state) {
@@ -152,12 +154,17 @@ void BM_TenPullFrames(benchmark::State& state) {
         s.main->StartWishAnim(s.ten, 5, false);
         int guard = 0;
         while (!s.screens.results->gameObject().activeInHierarchy() && guard++ < 1200) anim.push_back(FrameMs(host));
+        // The frame that ends the animation also builds the first reveal and
+        // the grid's ten cards: reported on its own.
+        handover = anim.empty() ? 0.0 : anim.back();
+        if (!anim.empty()) anim.pop_back();
         for (int card = 1; card <= 10; ++card) {
             for (int f = 0; f < 45; ++f) reveal.push_back(FrameMs(host));
             s.screens.results->showNextChar();  // the player's tap
         }
         for (int f = 0; f < 120; ++f) grid.push_back(FrameMs(host));
         for (const auto* part : {&anim, &reveal, &grid}) frames.insert(frames.end(), part->begin(), part->end());
+        frames.push_back(handover);
 
         // Sharing: the capture frame, then everything until the share sheet has it.
         const std::size_t calls = s.sheet->Calls().size();
@@ -178,9 +185,14 @@ void BM_TenPullFrames(benchmark::State& state) {
         std::sort(v.begin(), v.end());
         return v.empty() ? 0.0 : v[v.size() / 2];
     };
+    auto worst = [](const std::vector<double>& v) { return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()); };
     state.counters["anim_ms"] = median(anim);
     state.counters["reveal_ms"] = median(reveal);
     state.counters["grid_ms"] = median(grid);
+    state.counters["anim_worst_ms"] = worst(anim);
+    state.counters["handover_ms"] = handover;
+    state.counters["reveal_worst_ms"] = worst(reveal);
+    state.counters["grid_worst_ms"] = worst(grid);
     std::vector<double> sorted = frames;
     std::sort(sorted.begin(), sorted.end());
     state.counters["frames"] = static_cast<double>(sorted.size());

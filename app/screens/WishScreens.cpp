@@ -181,7 +181,7 @@ game::WishVidView& BuildWishVid(GameObject& root) {
     GameObject& anim = view.AddChild("WishAnim");
     anim.Stretch();
     NightSky(anim, "Sky", 1.0f);  // the tap lands here and reaches the view's button
-    CenteredPicture(anim, "Halo", 0, 0, 640, 640, kit::UiArt("Sparkle"), kRarity5).color.a = 0;
+    CenteredPicture(anim, "Halo", 0, 0, 480, 480, kit::UiArt("Sparkle"), kRarity5).color.a = 0;
     for (const char* m : {"Meteor3", "Meteor4", "Meteor5", "Meteor5CR"}) {
         std::string art = std::string("Wish_") + (m + 6) + "Star";
         if (std::string(m) == "Meteor5CR") art = "Wish_5StarCR";
@@ -197,7 +197,7 @@ game::WishVidView& BuildWishVid(GameObject& root) {
     GameObject& multi = Centered(anim, "MultiStars", 0, 0, 10, 10);
     for (int i = 0; i < 5; ++i)
         CenteredPicture(multi, "Trail" + std::to_string(i), 0, 0, 96 - 8 * i, 96 - 8 * i, kit::UiArt("Sparkle"));
-    FullScreen(anim, "Flash", nullptr, Color{1, 1, 1, 0});
+    CenteredPicture(anim, "Flash", 0, 0, 1920, 1080, nullptr, Color::White()).gameObject().rect().localScale = {0, 0};
     auto& animator = anim.AddComponent<engine::Animator>(AnimClips("WishVid"));
 
     // Part of the animation: it goes when the animation does.
@@ -225,9 +225,6 @@ void BuildSplash(GameObject& resultView, game::WishResultController& rc) {
                           {"Sparkle5", kRarity5, &rc.Sparkle5}};
     for (const Glow& g : glows) {
         GameObject& holder = Centered(card, g.name, 0, 0, 10, 10);
-        Color halo = g.colour;
-        halo.a = 0.55f;
-        CenteredPicture(holder, "Halo", 0, -40, 600, 600, kit::UiArt("Sparkle"), halo);
 
         // A scatter of glints round the art; more of them the rarer the item.
         const int count = g.list == &rc.Sparkle3 ? 3 : g.list == &rc.Sparkle4 ? 5 : 8;
@@ -287,8 +284,6 @@ void BuildSplash(GameObject& resultView, game::WishResultController& rc) {
     name.wrap = false;
     name.color = kit::kInk;
     name.alignment = TextAnchor::MiddleLeft;
-    auto& nameShadow = name.gameObject().AddComponent<engine::Outline>();
-    nameShadow.effectColor = {0, 0, 0, 0.6f};
     GameObject& stars = Centered(plate, "StarsRow", 0, 0, 5 * 56, 56);
     stars.rect().anchorMin = stars.rect().anchorMax = {0.0f, 1.0f};
     stars.rect().pivot = {0.0f, 0.0f};

@@ -1,6 +1,7 @@
 #include "game/presentation/WishResultController.h"
 
 #include <filesystem>
+#include <chrono>
 #include <future>
 
 #include "engine/anim/Animator.h"
@@ -155,11 +156,7 @@ engine::Routine WishResultController::shareRoutine() {
     const std::string path = (std::filesystem::path(dir) / kShareFileName).string();
     // Encoding a full-screen PNG takes longer than a frame: it runs beside
     // the main loop, which keeps drawing the grid meanwhile.
-    auto written = std::async(std::launch::async, [picture = std::move(picture), path]() {
-        std::string err;
-        const bool ok = platform::share::WritePng(picture, path, err);
-        return ok ? std::string() : (err.empty() ? std::string("unknown error") : err);
-    });
+    auto written = platform::share::WritePngInBackground(std::move(picture), path);
     co_await engine::WaitUntil{[&written] {
         return written.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     }};

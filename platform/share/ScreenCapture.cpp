@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace platform::share {
 
@@ -43,6 +46,16 @@ bool WritePng(const CapturedImage& image, const std::string& path, std::string& 
         return false;
     }
     return true;
+}
+
+std::future<std::string> WritePngInBackground(CapturedImage image, std::string path) {
+    return std::async(std::launch::async, [image = std::move(image), path = std::move(path)]() {
+        // Only this thread is niced; failing to lower it just leaves it as is.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+        std::string error;
+        if (WritePng(image, path, error)) return std::string();
+        return error.empty() ? std::string("unknown error") : error;
+    });
 }
 
 }  // namespace platform::share

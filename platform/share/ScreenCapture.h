@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -25,5 +26,9 @@ bool CaptureScreen(CapturedImage& out, std::string& error);
 
 // Writes `image` as a PNG file, replacing any file there.
 bool WritePng(const CapturedImage& image, const std::string& path, std::string& error);
+
+// The same on a worker thread of lowered priority, so the frames drawn
+// meanwhile keep their pace. The result is empty on success, else why not.
+std::future<std::string> WritePngInBackground(CapturedImage image, std::string path);
 
 }  // namespace platform::share
