@@ -51,16 +51,16 @@ game::AudioManager& BuildAudioManager(engine::Scene& scene) {
 game::SoundToggles& BuildSoundToggles(GameObject& parent, float x, float y) {
     GameObject& holder = kit::Node(parent, "SoundToggles", x, y, 330, 80);
     auto& toggles = holder.AddComponent<game::SoundToggles>();
-    struct Spec {
+    struct Switch {
         const char* name;
         float x;
         engine::Handle<engine::Button>* button;
         engine::Handle<engine::Text>* label;
         engine::Handle<engine::Image>* icon;
     };
-    const Spec specs[] = {{"MuteMusic", 0, &toggles.MusicBtn, &toggles.MusicLabel, &toggles.MusicIcon},
+    const Switch switches[] = {{"MuteMusic", 0, &toggles.MusicBtn, &toggles.MusicLabel, &toggles.MusicIcon},
                           {"MuteSfx", 170, &toggles.SfxBtn, &toggles.SfxLabel, &toggles.SfxIcon}};
-    for (const Spec& s : specs) {
+    for (const Switch& s : switches) {
         auto& b = kit::MakeButton(holder, s.name, s.x, 0, 160, 72, kit::kPanelLight, "");
         auto& icon = kit::Picture(b.gameObject(), "Icon", 12, 12, 48, 48, kit::UiArt("Sound"));
         auto& label = kit::Label(b.gameObject(), "Label", 64, 0, 92, 72, "", 26, kit::kInk);
