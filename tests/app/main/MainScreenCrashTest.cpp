@@ -5,9 +5,6 @@
 // history and starglitter, no unlock without its bonus.
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <map>
@@ -22,8 +19,10 @@
 #include "platform/storage/PrefStore.h"
 #include "platform/storage/Storage.h"
 #include "tests/platform/storage/TempDir.h"
+#include "tests/support/CrashHarness.h"
 
 namespace K = game::PrefKeys;
+namespace crash = glimmer_test::crash;
 
 namespace {
 
@@ -33,28 +32,6 @@ constexpr int kKillsPerFolder = 20;
 const std::string kChild = std::string(GLIMMER_BINARY_DIR) + "/tools/mainscreencrash/glimmer_mainscreen_crash_child";
 const std::string kCatalogue = std::string(GLIMMER_SOURCE_DIR) + "/assets/catalogue";
 
-struct Child {
-    pid_t pid = -1;
-    int readyFd = -1;
-};
-
-Child Spawn(const std::string& dir, unsigned seed) {
-    int fds[2];
-    if (pipe(fds) != 0) return {};
-    const std::string seedText = std::to_string(seed);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(fds[1], STDOUT_FILENO);
-        close(fds[0]);
-        close(fds[1]);
-        const char* args[] = {kChild.c_str(), dir.c_str(), kCatalogue.c_str(), seedText.c_str(), nullptr};
-        execv(kChild.c_str(), const_cast<char* const*>(args));
-        _exit(127);
-    }
-    close(fds[1]);
-    return {pid, fds[0]};
-}
-
 struct Totals {
     int frames = 0;
     int pulls = 0;
@@ -63,11 +40,7 @@ struct Totals {
 
 Totals CheckInvariants(const std::string& dir, int run, const std::map<int, game::CharacterPtr>& catalogue) {
     SCOPED_TRACE("after kill " + std::to_string(run));
-    platform::storage::StorageSettings s;
-    s.dataDir = dir;
-    s.password = "Crash1Test2Password3Value45";
-    s.kdfIterations = 1000;
-    auto opened = platform::storage::Storage::Open(s);
+    auto opened = crash::Reopen(dir);
     EXPECT_TRUE(opened.storage) << opened.error;
     if (!opened.storage) return {-1, 0, 0};
     auto& st = *opened.storage;
@@ -75,13 +48,7 @@ Totals CheckInvariants(const std::string& dir, int run, const std::map<int, game
     auto& prefs = st.Prefs();
 
     Totals t;
-    t.frames = prefs.GetInt("crashFrames", 0);
-    auto frameIn = [](platform::storage::DocumentDb& db) {
-        auto doc = db.GetCollection("CrashFrames").FindById("frame");
-        return doc ? doc->value("n", -1) : 0;
-    };
-    EXPECT_EQ(frameIn(st.General()), t.frames);
-    EXPECT_EQ(frameIn(st.Persistent()), t.frames);
+    t.frames = crash::CheckFrameStamps(st);
 
     // Wishes: fates, counters, history, copies and starglitter together.
     t.pulls = K::PlayerTotalPull.Get(prefs);
@@ -140,22 +107,16 @@ TEST(MainScreenCrashTest, EveryPlayerActionIsWhollyThereOrWhollyAbsentAfterSigki
             framesInFolder = 0;
             dir = std::make_unique<glimmer_test::TempDir>();
         }
-        const Child child = Spawn(dir->str(), static_cast<unsigned>(rng()));
+        const crash::Child child = crash::Spawn(kChild, {dir->str(), kCatalogue, std::to_string(rng())});
         ASSERT_GT(child.pid, 0);
-        char byte = 0;
-        ASSERT_EQ(read(child.readyFd, &byte, 1), 1) << "the child did not start";
+        ASSERT_TRUE(crash::ReadAck(child)) << "the child did not start";
         // Let it play zero to five frames that are known committed, then a
         // little more, then kill it wherever it is.
         int acknowledged = 0;
         const int wait = static_cast<int>(rng() % 6);
-        while (acknowledged < wait && read(child.readyFd, &byte, 1) == 1) ++acknowledged;
+        while (acknowledged < wait && crash::ReadAck(child)) ++acknowledged;
         std::this_thread::sleep_for(std::chrono::microseconds(rng() % 15000));
-        kill(child.pid, SIGKILL);
-        int status = 0;
-        waitpid(child.pid, &status, 0);
-        close(child.readyFd);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-            << "the child stopped on its own (exit " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1) << ")";
+        ASSERT_TRUE(crash::KillAndReap(child));
         const Totals t = CheckInvariants(dir->str(), run, catalogue);
         ASSERT_GE(t.frames, framesInFolder + acknowledged) << "frames reported committed went missing";
         frames += t.frames - framesInFolder;

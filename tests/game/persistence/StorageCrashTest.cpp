@@ -3,9 +3,6 @@
 // every burst is wholly there or wholly absent.
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <map>
@@ -18,8 +15,10 @@
 #include "platform/storage/PrefStore.h"
 #include "platform/storage/Storage.h"
 #include "tests/platform/storage/TempDir.h"
+#include "tests/support/CrashHarness.h"
 
 namespace K = game::PrefKeys;
+namespace crash = glimmer_test::crash;
 using Json = nlohmann::json;
 
 namespace {
@@ -29,36 +28,10 @@ constexpr int kKillsPerFolder = 40;  // fresh files now and then keep the histor
 
 const std::string kChild = std::string(GLIMMER_BINARY_DIR) + "/tools/storagecrash/glimmer_storage_crash_child";
 
-struct Child {
-    pid_t pid = -1;
-    int readyFd = -1;
-};
-
-Child Spawn(const std::string& dir, unsigned seed) {
-    int fds[2];
-    if (pipe(fds) != 0) return {};
-    const std::string seedText = std::to_string(seed);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(fds[1], STDOUT_FILENO);
-        close(fds[0]);
-        close(fds[1]);
-        const char* args[] = {kChild.c_str(), dir.c_str(), "1000", seedText.c_str(), nullptr};
-        execv(kChild.c_str(), const_cast<char* const*>(args));
-        _exit(127);
-    }
-    close(fds[1]);
-    return {pid, fds[0]};
-}
-
 // Frames the files agree on; fails the test on any broken invariant.
 int CheckInvariants(const std::string& dir, int run) {
     SCOPED_TRACE("after kill " + std::to_string(run));
-    platform::storage::StorageSettings s;
-    s.dataDir = dir;
-    s.password = "Crash1Test2Password3Value45";
-    s.kdfIterations = 1000;
-    auto opened = platform::storage::Storage::Open(s);
+    auto opened = crash::Reopen(dir);
     EXPECT_TRUE(opened.storage) << opened.error;
     if (!opened.storage) return -1;
     auto& st = *opened.storage;
@@ -66,13 +39,7 @@ int CheckInvariants(const std::string& dir, int run) {
     auto& prefs = st.Prefs();
 
     // Every frame stamps all three files.
-    const int frames = prefs.GetInt("crashFrames", 0);
-    auto frameIn = [](platform::storage::DocumentDb& db) {
-        auto doc = db.GetCollection("CrashFrames").FindById("frame");
-        return doc ? doc->value("n", -1) : 0;
-    };
-    EXPECT_EQ(frameIn(st.General()), frames);
-    EXPECT_EQ(frameIn(st.Persistent()), frames);
+    const int frames = crash::CheckFrameStamps(st);
 
     // Ten-pulls: counters, history and copies move together.
     const int pulls = K::PlayerTotalPull.Get(prefs);
@@ -116,26 +83,21 @@ TEST(StorageCrashTest, EveryBurstIsWhollyThereOrWhollyAbsentAfterSigkill) {
             framesInFolder = 0;
             dir = std::make_unique<glimmer_test::TempDir>();
         }
-        const Child child = Spawn(dir->str(), static_cast<unsigned>(rng()));
+        const crash::Child child =
+            crash::Spawn(kChild, {dir->str(), std::to_string(crash::kKdfRounds), std::to_string(rng())});
         ASSERT_GT(child.pid, 0);
         // Mostly kill in the middle of the bursts, after zero or one frame
         // the child reported committed; now and then during the open.
         int acknowledged = 0;
         if (rng() % 8 != 0) {
-            char byte = 0;
-            if (read(child.readyFd, &byte, 1) == 1) ++killedMidRun;
+            if (crash::ReadAck(child)) ++killedMidRun;
             const int wait = static_cast<int>(rng() % 2);
-            while (acknowledged < wait && read(child.readyFd, &byte, 1) == 1) ++acknowledged;
+            while (acknowledged < wait && crash::ReadAck(child)) ++acknowledged;
             std::this_thread::sleep_for(std::chrono::microseconds(rng() % 20000));
         } else {
             std::this_thread::sleep_for(std::chrono::microseconds(rng() % 3000));
         }
-        kill(child.pid, SIGKILL);
-        int status = 0;
-        waitpid(child.pid, &status, 0);
-        close(child.readyFd);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-            << "the child stopped on its own (exit " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1) << ")";
+        ASSERT_TRUE(crash::KillAndReap(child));
         const int frames = CheckInvariants(dir->str(), run);
         ASSERT_GE(frames, framesInFolder + acknowledged) << "frames reported committed went missing";
         framesInFolder = frames;
