@@ -34,6 +34,7 @@
 #include "platform/storage/Storage.h"
 #include "platform/url/UrlOpener.h"
 #include "tests/platform/storage/TempDir.h"
+#include "tests/support/SharedSaves.h"
 
 namespace glimmer_test {
 
@@ -78,12 +79,7 @@ protected:
 
     // A process start: open the files, a fresh DBLocal, build, first frames.
     void Start() {
-        platform::storage::StorageSettings s;
-        s.dataDir = dir.str();
-        s.password = "Fixture1Password2For3Tests4";
-        s.kdfIterations = 1000;
-        ASSERT_EQ(platform::storage::OpenShared(s), "");
-        game::DBLocal::Replace(std::make_unique<game::DBLocal>());
+        ASSERT_EQ(OpenSharedSaves(dir.str()), "");
         engine::Time::Reset();
         std::string error;
         host = engine::Host::Create({}, error);
@@ -102,8 +98,7 @@ protected:
 
     void Stop() {
         host.reset();
-        game::DBLocal::Replace(nullptr);
-        platform::storage::SetShared(nullptr);
+        CloseSharedSaves();
     }
 
     void Restart() {

@@ -31,6 +31,7 @@
 #include "game/wish/CatalogueLoader.h"
 #include "platform/storage/Storage.h"
 #include "tests/platform/storage/TempDir.h"
+#include "tests/support/SharedSaves.h"
 
 namespace glimmer_test {
 
@@ -89,12 +90,7 @@ class BannerSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         previousSink = engine::Log::SetSink([this](std::string_view l) { lines.emplace_back(l); });
-        platform::storage::StorageSettings s;
-        s.dataDir = dir.str();
-        s.password = "Fixture1Password2For3Tests4";
-        s.kdfIterations = 1000;
-        ASSERT_EQ(platform::storage::OpenShared(s), "");
-        game::DBLocal::Replace(std::make_unique<game::DBLocal>());
+        ASSERT_EQ(OpenSharedSaves(dir.str()), "");
         game::DBLocal::Instance().Init();
 
         std::string error;
@@ -150,8 +146,7 @@ protected:
 
     void TearDown() override {
         host.reset();
-        game::DBLocal::Replace(nullptr);
-        platform::storage::SetShared(nullptr);
+        CloseSharedSaves();
         engine::Log::SetSink(previousSink);
     }
 

@@ -13,6 +13,7 @@
 #include "platform/storage/PrefStore.h"
 #include "platform/storage/Storage.h"
 #include "tests/platform/storage/TempDir.h"
+#include "tests/support/SharedSaves.h"
 
 namespace glimmer_test {
 
@@ -23,30 +24,17 @@ protected:
         Open();
     }
     void TearDown() override {
-        game::DBLocal::Replace(nullptr);
-        platform::storage::SetShared(nullptr);
+        CloseSharedSaves();
         engine::Log::SetSink(previousSink);
     }
 
-    platform::storage::StorageSettings Settings() const {
-        platform::storage::StorageSettings s;
-        s.dataDir = dir.str();
-        s.password = "Fixture1Password2For3Tests4";
-        s.kdfIterations = 1000;
-        return s;
-    }
 
     // Opens the files and installs a DBLocal that has not run Init.
-    void Open() {
-        const std::string error = platform::storage::OpenShared(Settings());
-        ASSERT_EQ(error, "");
-        game::DBLocal::Replace(std::make_unique<game::DBLocal>());
-    }
+    void Open() { ASSERT_EQ(OpenSharedSaves(dir.str()), ""); }
 
     // As a new process would: the frame committed, everything closed, opened again.
     void Restart(bool init = true) {
-        game::DBLocal::Replace(nullptr);
-        platform::storage::SetShared(nullptr);
+        CloseSharedSaves();
         Open();
         if (init) Db().Init();
     }
