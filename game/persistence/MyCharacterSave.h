@@ -1,8 +1,8 @@
 #pragma once
 // The stored form of a character's mutable state: one document per character
 // in "MyCharacterInfo" (authored records) or "MyCursedCharInfo" (bred ones).
-// CharacterDataTree::LoadSave is the inverse of the constructor below; keep
-// the two field lists the same.
+// Both directions, saving and CharacterDataTree::LoadSave, go through
+// CopySavedFields, so a field added there is stored and loaded alike.
 
 #include <cstdint>
 #include <map>
@@ -27,18 +27,25 @@ public:
     SerializableColor CursedHairColor;
 
     MyCharacterSave() = default;
-    explicit MyCharacterSave(const CharacterDataTree& ch)
-        : CharID(ch.CharID),
-          Element(ch.Element),
-          MemeName(ch.MemeName),
-          Rarity(ch.Rarity),
-          BodyType(ch.BodyType),
-          CopiesOwned(ch.CopiesOwned),
-          JoinTimestamp(ch.JoinTimestamp),
-          Exp(ch.Exp),
-          CurseSave(ch.CurseSave),
-          CursedSkinColor(ch.CursedSkinColor),
-          CursedHairColor(ch.CursedHairColor) {}
+    explicit MyCharacterSave(const CharacterDataTree& ch);
 };
+
+// The one list of what a character keeps between sessions.
+template <class From, class To>
+void CopySavedFields(const From& from, To& to) {
+    to.CharID = from.CharID;
+    to.Element = from.Element;
+    to.MemeName = from.MemeName;
+    to.Rarity = from.Rarity;
+    to.BodyType = from.BodyType;
+    to.CopiesOwned = from.CopiesOwned;
+    to.JoinTimestamp = from.JoinTimestamp;
+    to.Exp = from.Exp;
+    to.CurseSave = from.CurseSave;
+    to.CursedSkinColor = from.CursedSkinColor;
+    to.CursedHairColor = from.CursedHairColor;
+}
+
+inline MyCharacterSave::MyCharacterSave(const CharacterDataTree& ch) { CopySavedFields(ch, *this); }
 
 }  // namespace game

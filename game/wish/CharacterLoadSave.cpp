@@ -5,18 +5,6 @@
 
 namespace game {
 
-void CharacterDataTree::LoadSave(const MyCharacterSave& ch) {
-    CharID = ch.CharID;
-    Element = ch.Element;
-    MemeName = ch.MemeName;
-    Rarity = ch.Rarity;
-    BodyType = ch.BodyType;
-    CopiesOwned = ch.CopiesOwned;
-    JoinTimestamp = ch.JoinTimestamp;
-    Exp = ch.Exp;
-    CurseSave = ch.CurseSave;
-    CursedSkinColor = ch.CursedSkinColor;
-    CursedHairColor = ch.CursedHairColor;
-}
+void CharacterDataTree::LoadSave(const MyCharacterSave& ch) { CopySavedFields(ch, *this); }
 
 }  // namespace game
