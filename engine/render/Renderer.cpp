@@ -54,7 +54,19 @@ SdlTexture::SdlTexture(SDL_Texture* texture, int width, int height, std::shared_
 
 SdlTexture::~SdlTexture() {
     // A destroyed renderer has already freed every texture it made.
-    if (texture_ != nullptr && rendererAlive_ && *rendererAlive_) SDL_DestroyTexture(texture_);
+    if (rendererAlive_ && *rendererAlive_) {
+        DropScaledCopy();
+        if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    }
+}
+
+void SdlTexture::DropScaledCopy() {
+    if (scaled_.texture != nullptr) {
+        SDL_DestroyTexture(scaled_.texture);
+        if (scaled_.budget) *scaled_.budget -= static_cast<std::size_t>(scaled_.width) * static_cast<std::size_t>(scaled_.height);
+    }
+    scaled_.texture = nullptr;
+    scaled_.width = scaled_.height = 0;
 }
 
 // --- creation
@@ -133,6 +145,8 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const std::string& title, int
 
 bool Renderer::InitCommon(std::string& error) {
     if (!EnsureImageLoader(error)) return false;
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     return true;
 }
@@ -148,6 +162,7 @@ Renderer::~Renderer() {
 // --- frame
 
 void Renderer::BeginFrame(Color clear) {
+    ++frameCount_;
     if (canvasTarget_ != nullptr) SDL_SetRenderTarget(renderer_, canvasTarget_);
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -326,9 +341,22 @@ void Renderer::DrawTexture(const Texture& texture, const Rect* src, const Rect& 
     const SDL_FRect d = ToSdlF(dst);
     ++drawCalls_;
     if (!flipX && !flipY) {
+        const bool opaque = t->Opaque() && tint.a >= 1.0f;
+        if (software_ && src == nullptr) {
+            const SDL_Rect at{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
+                              static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h))};
+            if (SDL_Texture* copy = ScaledCopyFor(*t, at.w, at.h)) {
+                Tint(copy, tint);
+                SDL_SetTextureBlendMode(copy, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                SDL_RenderCopy(renderer_, copy, nullptr, &at);
+                return;
+            }
+        }
         // The plain copy: the flipping variant makes temporary surfaces on
         // the software renderer.
+        if (opaque) SDL_SetTextureBlendMode(t->Handle(), SDL_BLENDMODE_NONE);
         SDL_RenderCopyF(renderer_, t->Handle(), src != nullptr ? &s : nullptr, &d);
+        if (opaque) SDL_SetTextureBlendMode(t->Handle(), SDL_BLENDMODE_BLEND);
         return;
     }
     int flip = SDL_FLIP_NONE;
@@ -477,13 +505,85 @@ std::shared_ptr<Texture> Renderer::Upload(const DecodedImage& image, std::string
     return t;
 }
 
+namespace {
+
+// True when every pixel of the surface has full alpha (or it has no alpha).
+bool AllOpaque(SDL_Surface* surface) {
+    if (surface->format->Amask == 0) return true;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (rgba == nullptr) return false;
+    bool opaque = true;
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h && opaque; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x)
+            if (row[x * 4 + 3] != 255) {
+                opaque = false;
+                break;
+            }
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return opaque;
+}
+
+}  // namespace
+
 std::shared_ptr<Texture> Renderer::UploadSurface(SDL_Surface* surface, std::string& error) {
     SDL_Texture* t = MakeTexture(renderer_, surface);
     if (t == nullptr) {
         error = std::string("cannot upload a texture: ") + SDL_GetError();
         return nullptr;
     }
-    return std::make_shared<SdlTexture>(t, surface->w, surface->h, alive_);
+    auto texture = std::make_shared<SdlTexture>(t, surface->w, surface->h, alive_);
+    texture->SetOpaque(AllOpaque(surface));
+    return texture;
+}
+
+SDL_Texture* Renderer::ScaledCopyFor(const SdlTexture& t, int w, int h) {
+    if (w <= 0 || h <= 0) return nullptr;
+    if (w == t.Width() && h == t.Height()) return nullptr;  // already a plain copy
+    auto& c = t.scaled_;
+    if (c.texture != nullptr && c.width == w && c.height == h) return c.texture;
+    // A size that changed again within a second is an animation: stretch
+    // directly rather than make a copy per frame.
+    constexpr std::uint64_t kSettleFrames = 60;
+    if (c.madeOnFrame != 0 && frameCount_ - c.madeOnFrame < kSettleFrames && ++c.remakes > 2) return nullptr;
+    if (c.madeOnFrame == 0 || frameCount_ - c.madeOnFrame >= kSettleFrames) c.remakes = 0;
+    // Copies are a cache: past the budget, draw directly instead.
+    constexpr std::size_t kBudgetPixels = std::size_t{64} << 20;  // 256 MB of ARGB
+    const std::size_t pixels = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    const std::size_t held = c.texture != nullptr ? static_cast<std::size_t>(c.width) * static_cast<std::size_t>(c.height) : 0;
+    if (*scaledPixels_ - held + pixels > kBudgetPixels) return nullptr;
+
+    SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (copy == nullptr) return nullptr;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, copy) != 0) {
+        SDL_DestroyTexture(copy);
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    SDL_SetTextureBlendMode(t.Handle(), SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(t.Handle(), 255, 255, 255);
+    SDL_SetTextureAlphaMod(t.Handle(), 255);
+    SDL_RenderCopy(renderer_, t.Handle(), nullptr, nullptr);
+    SDL_SetTextureBlendMode(t.Handle(), SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(renderer_, previous);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    ApplyClip();  // a change of target resets the clip
+
+    const_cast<SdlTexture&>(t).DropScaledCopy();
+    *scaledPixels_ += pixels;
+    c.budget = scaledPixels_;
+    c.texture = copy;
+    c.width = w;
+    c.height = h;
+    c.madeOnFrame = frameCount_;
+    SDL_SetTextureScaleMode(copy, SDL_ScaleModeNearest);
+    return copy;
 }
 
 // --- clipping

@@ -43,12 +43,32 @@ public:
     int Width() const override { return width_; }
     int Height() const override { return height_; }
     SDL_Texture* Handle() const { return texture_; }
+    // Every pixel fully opaque: drawn without blending when the tint is opaque.
+    bool Opaque() const { return opaque_; }
+    void SetOpaque(bool opaque) { opaque_ = opaque; }
 
 private:
+    friend class Renderer;
+    // A software renderer stretches a picture on every draw, which costs far
+    // more than a plain copy. The renderer keeps one copy made at the size
+    // the picture was last drawn at; a picture whose size keeps changing
+    // (a scale tween) is drawn directly instead of being re-made each frame.
+    struct ScaledCopy {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+        std::uint64_t madeOnFrame = 0;
+        int remakes = 0;
+        std::shared_ptr<std::size_t> budget;  // the renderer's count of pixels held in copies
+    };
+    void DropScaledCopy();
+
     SDL_Texture* texture_;
     int width_;
     int height_;
     std::shared_ptr<bool> rendererAlive_;
+    bool opaque_ = false;
+    mutable ScaledCopy scaled_;
 };
 
 class Renderer {
@@ -124,6 +144,8 @@ private:
         SDL_Texture* tex[4];  // top-left, top-right, bottom-left, bottom-right
     };
     const Corners* RoundCorners(int radius);
+    // The copy of `t` at w x h for plain blits, or null to draw `t` itself.
+    SDL_Texture* ScaledCopyFor(const SdlTexture& t, int w, int h);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -136,6 +158,9 @@ private:
     std::uint64_t id_ = NextId();
     static std::uint64_t NextId();
     bool ownsVideo_ = false;
+    bool software_ = false;       // stretching is slow: keep scaled copies
+    std::uint64_t frameCount_ = 0;
+    std::shared_ptr<std::size_t> scaledPixels_ = std::make_shared<std::size_t>(0);  // held by scaled copies
 };
 
 }  // namespace engine

@@ -1,0 +1,112 @@
+// The software renderer draws stretched pictures from a copy made at the
+// drawn size. The copy must look like the direct draw, keep the picture's
+// transparency and tint, and must not disturb the clip in force.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/ImageDecode.h"
+#include "engine/render/Renderer.h"
+
+namespace {
+
+using engine::Color;
+using engine::Rect;
+using engine::Renderer;
+
+struct Px {
+    int r, g, b, a;
+};
+
+class ScaledDrawTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        renderer = Renderer::CreateOffscreen(error);
+        ASSERT_TRUE(renderer) << error;
+    }
+
+    // 2x2 picture: opaque red, opaque green / opaque blue, fully transparent.
+    std::shared_ptr<engine::Texture> Quad(bool allOpaque) {
+        engine::DecodedImage img;
+        img.width = 2;
+        img.height = 2;
+        img.rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, allOpaque ? std::uint8_t{255} : std::uint8_t{0}};
+        std::string error;
+        auto t = renderer->Upload(img, error);
+        EXPECT_TRUE(t) << error;
+        return t;
+    }
+
+    Px At(int x, int y) {
+        std::vector<std::uint8_t> rgba;
+        std::string error;
+        EXPECT_TRUE(renderer->ReadPixels(rgba, error)) << error;
+        const std::size_t i = (static_cast<std::size_t>(y) * Renderer::kCanvasWidth + static_cast<std::size_t>(x)) * 4;
+        return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+    }
+
+    void Frame(const std::shared_ptr<engine::Texture>& t, const Rect& dst, Color tint = Color::White()) {
+        renderer->BeginFrame(Color(0, 0, 0, 1));
+        renderer->DrawTexture(*t, nullptr, dst, tint);
+        renderer->EndFrame();
+    }
+
+    std::unique_ptr<Renderer> renderer;
+};
+
+TEST_F(ScaledDrawTest, StretchedPictureKeepsColoursTransparencyAndTintFrameAfterFrame) {
+    auto t = Quad(false);
+    const Rect dst{100, 100, 400, 400};
+    for (int frame = 0; frame < 3; ++frame) {  // the first frame makes the copy, the next ones reuse it
+        Frame(t, dst);
+        const Px red = At(150, 150), green = At(450, 150), blue = At(150, 450), hole = At(450, 450);
+        EXPECT_GT(red.r, 200) << "frame " << frame;
+        EXPECT_LT(red.g, 40);
+        EXPECT_GT(green.g, 200);
+        EXPECT_GT(blue.b, 200);
+        EXPECT_LT(hole.r + hole.g + hole.b, 40) << "the transparent corner shows the black background";
+        EXPECT_EQ(At(90, 90).r, 0) << "nothing drawn outside the rectangle";
+    }
+    Frame(t, dst, Color(1, 1, 1, 0.5f));
+    const Px half = At(150, 150);
+    EXPECT_GT(half.r, 100);
+    EXPECT_LT(half.r, 160) << "the alpha tint still applies to the copy";
+}
+
+TEST_F(ScaledDrawTest, OpaquePictureDrawnWithoutBlendingStillHonoursATranslucentTint) {
+    auto t = Quad(true);
+    Frame(t, {0, 0, 200, 200});
+    EXPECT_GT(At(150, 150).r + At(150, 150).g + At(150, 150).b, 600) << "the white corner, drawn as is";
+    Frame(t, {0, 0, 200, 200}, Color(1, 1, 1, 0.5f));
+    const Px half = At(150, 150);
+    EXPECT_GT(half.r, 100);
+    EXPECT_LT(half.r, 160);
+}
+
+TEST_F(ScaledDrawTest, MakingACopyKeepsTheClipInForce) {
+    auto t = Quad(true);
+    renderer->BeginFrame(Color(0, 0, 0, 1));
+    renderer->PushClip({0, 0, 300, 300});
+    renderer->DrawTexture(*t, nullptr, {0, 0, 200, 200}, Color::White());  // makes a copy here
+    renderer->FillRect({0, 0, 1000, 1000}, Color(1, 1, 0, 1));
+    renderer->PopClip();
+    renderer->EndFrame();
+    EXPECT_GT(At(250, 250).r, 200) << "inside the clip";
+    EXPECT_EQ(At(400, 400).r, 0) << "the fill after the copy must still be clipped";
+}
+
+TEST_F(ScaledDrawTest, ASizeThatKeepsChangingIsStillDrawnAtEverySize) {
+    auto t = Quad(true);
+    for (int size = 100; size <= 400; size += 30) {
+        Frame(t, {0, 0, static_cast<float>(size), static_cast<float>(size)});
+        EXPECT_GT(At(size / 4, size / 4).r, 200) << "size " << size;
+        EXPECT_EQ(At(size + 5, size / 4).g, 0) << "size " << size << ": nothing beyond the right edge";
+    }
+}
+
+}  // namespace
