@@ -219,19 +219,7 @@ void Scene::RunUpdates() {
     }
     pendingStart_.clear();
 
-    // A snapshot: objects created during updates wait for the next frame, and
-    // reordering siblings cannot make anyone update twice. Nothing is freed
-    // before the end of the frame, so the pointers stay good.
-    CollectLive(phaseList_, [](const Component& c) { return c.started_; });
-    for (std::size_t i = 0; i < phaseList_.size(); ++i) {
-        Component* c = phaseList_[i];
-        if (!c->live_ || c->pendingDestroy_) continue;
-        try {
-            c->Update();
-        } catch (...) {
-            LogHookFailure("Update", *c);
-        }
-    }
+    RunStartedHook(&Component::Update, "Update");
 }
 
 void Scene::RunAnimation() {
@@ -244,15 +232,20 @@ void Scene::RunAnimation() {
     std::erase(animators_, nullptr);
 }
 
-void Scene::RunLateUpdates() {
+void Scene::RunLateUpdates() { RunStartedHook(&Component::LateUpdate, "LateUpdate"); }
+
+void Scene::RunStartedHook(void (Component::*hook)(), const char* name) {
+    // A snapshot: objects created during the phase wait for the next frame,
+    // and reordering siblings cannot make anyone run twice. Nothing is freed
+    // before the end of the frame, so the pointers stay good.
     CollectLive(phaseList_, [](const Component& c) { return c.started_; });
     for (std::size_t i = 0; i < phaseList_.size(); ++i) {
         Component* c = phaseList_[i];
         if (!c->live_ || c->pendingDestroy_) continue;
         try {
-            c->LateUpdate();
+            (c->*hook)();
         } catch (...) {
-            LogHookFailure("LateUpdate", *c);
+            LogHookFailure(name, *c);
         }
     }
 }

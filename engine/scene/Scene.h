@@ -103,6 +103,8 @@ private:
 
     template <typename Fn>
     void CollectLive(std::vector<Component*>& out, Fn&& filter) const;
+    // Update or LateUpdate on every started, live component; a throw is logged.
+    void RunStartedHook(void (Component::*hook)(), const char* name);
 
     std::vector<std::unique_ptr<GameObject>> roots_;
     RoutineScheduler routines_;
