@@ -244,6 +244,18 @@ void Accessory(cairo_t* cr, const Look& k) {
     }
 }
 
+// Shoulders to waist, `sw` the half width at the shoulders: filled as the
+// shirt, then the clip the arms are drawn in.
+static void ChestOutline(cairo_t* cr, double sw) {
+    cairo_move_to(cr, -0.3, 1.15);
+    cairo_curve_to(cr, -0.8, 1.25, -sw, 1.35, -sw - 0.15, 2.0);
+    cairo_curve_to(cr, -sw - 0.25, 2.8, -sw + 0.1, 3.6, -sw + 0.2, 5.0);
+    cairo_line_to(cr, sw - 0.2, 5.0);
+    cairo_curve_to(cr, sw - 0.1, 3.6, sw + 0.25, 2.8, sw + 0.15, 2.0);
+    cairo_curve_to(cr, sw, 1.35, 0.8, 1.25, 0.3, 1.15);
+    cairo_close_path(cr);
+}
+
 void Torso(cairo_t* cr, const Look& k) {
     const Palette& p = ElementPalette(k.element);
     // Neck.
@@ -252,13 +264,7 @@ void Torso(cairo_t* cr, const Look& k) {
     cairo_fill(cr);
     // Shoulders and chest.
     double sw = k.soft ? 1.45 : 1.7;
-    cairo_move_to(cr, -0.3, 1.15);
-    cairo_curve_to(cr, -0.8, 1.25, -sw, 1.35, -sw - 0.15, 2.0);
-    cairo_curve_to(cr, -sw - 0.25, 2.8, -sw + 0.1, 3.6, -sw + 0.2, 5.0);
-    cairo_line_to(cr, sw - 0.2, 5.0);
-    cairo_curve_to(cr, sw - 0.1, 3.6, sw + 0.25, 2.8, sw + 0.15, 2.0);
-    cairo_curve_to(cr, sw, 1.35, 0.8, 1.25, 0.3, 1.15);
-    cairo_close_path(cr);
+    ChestOutline(cr, sw);
     LinearFill(cr, -1.5, 1.2, 1.5, 3.0, Lighten(k.outfit, 0.18), Darken(k.outfit, 0.3));
     cairo_fill_preserve(cr);
     cairo_set_line_width(cr, 0.04);
@@ -287,13 +293,7 @@ void Torso(cairo_t* cr, const Look& k) {
     }
     // Arms at the sides, a belt, and a sash or a cape clasp for variety.
     cairo_save(cr);
-    cairo_move_to(cr, -0.3, 1.15);
-    cairo_curve_to(cr, -0.8, 1.25, -sw, 1.35, -sw - 0.15, 2.0);
-    cairo_curve_to(cr, -sw - 0.25, 2.8, -sw + 0.1, 3.6, -sw + 0.2, 5.0);
-    cairo_line_to(cr, sw - 0.2, 5.0);
-    cairo_curve_to(cr, sw - 0.1, 3.6, sw + 0.25, 2.8, sw + 0.15, 2.0);
-    cairo_curve_to(cr, sw, 1.35, 0.8, 1.25, 0.3, 1.15);
-    cairo_close_path(cr);
+    ChestOutline(cr, sw);
     cairo_clip(cr);
     for (int side = -1; side <= 1; side += 2) {
         cairo_move_to(cr, side * (sw - 0.35), 1.75);
