@@ -293,20 +293,18 @@ void BuildBannerArea(GameObject& parent, game::BannerSchedule& schedule, game::B
     // Featured 4-star items: three character pictures, or five weapon ones.
     GameObject& fours = Node(area, "Banner4Stars", 44, 468, 680, 160);
     std::vector<engine::Handle<engine::Image>> fourImgs, fourWepImgs;
-    for (int i = 0; i < 3; ++i) {
-        auto& img = Picture(fours, "Banner4StarImg" + std::to_string(i), i * 132.0f, 0, 112, 156);
+    auto fourTile = [&fours](const std::string& name, float x, float w, float h, float edgeWidth) -> engine::Image& {
+        auto& img = Picture(fours, name, x, 0, w, h);
         img.preserveAspect = false;
         auto& edge = img.gameObject().AddComponent<engine::Outline>();
         edge.effectColor = kTile4;
-        edge.effectDistance = {4, 4};
-        fourImgs.emplace_back(&img);
-    }
+        edge.effectDistance = {edgeWidth, edgeWidth};
+        return img;
+    };
+    for (int i = 0; i < 3; ++i)
+        fourImgs.emplace_back(&fourTile("Banner4StarImg" + std::to_string(i), i * 132.0f, 112, 156, 4));
     for (int i = 0; i < 5; ++i) {
-        auto& img = Picture(fours, "Banner4StarWepImg" + std::to_string(i), i * 104.0f, 0, 84, 118);
-        img.preserveAspect = false;
-        auto& edge = img.gameObject().AddComponent<engine::Outline>();
-        edge.effectColor = kTile4;
-        edge.effectDistance = {3, 3};
+        auto& img = fourTile("Banner4StarWepImg" + std::to_string(i), i * 104.0f, 84, 118, 3);
         img.gameObject().SetActive(false);
         fourWepImgs.emplace_back(&img);
     }
