@@ -25,6 +25,18 @@ std::string Lower(std::string s) {
     return s;
 }
 
+// The value whose position in `names` holds `name`.
+template <typename Enum, std::size_t N>
+bool ParseNamed(const char* const (&names)[N], std::string_view name, Enum& out) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (name == names[i]) {
+            out = static_cast<Enum>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 const char* ElementName(eElementType element) {
@@ -37,25 +49,9 @@ const char* BodyTypeName(eBodyType body) {
     return i >= 0 && i < 6 ? kBodyNames[i] : "Unknown";
 }
 
-bool ParseElement(std::string_view name, eElementType& out) {
-    for (int i = 0; i < 9; ++i) {
-        if (name == kElementNames[i]) {
-            out = static_cast<eElementType>(i);
-            return true;
-        }
-    }
-    return false;
-}
+bool ParseElement(std::string_view name, eElementType& out) { return ParseNamed(kElementNames, name, out); }
 
-bool ParseBodyType(std::string_view name, eBodyType& out) {
-    for (int i = 0; i < 6; ++i) {
-        if (name == kBodyNames[i]) {
-            out = static_cast<eBodyType>(i);
-            return true;
-        }
-    }
-    return false;
-}
+bool ParseBodyType(std::string_view name, eBodyType& out) { return ParseNamed(kBodyNames, name, out); }
 
 std::int32_t LevelInfo::ExpRequired(std::int32_t forLv) {
     static constexpr std::int32_t kFirstTen[] = {0, 50, 150, 300, 800, 1200, 2100, 3500, 5000, 9800};

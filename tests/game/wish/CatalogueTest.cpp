@@ -141,6 +141,30 @@ TEST(CatalogueRecords, BannerEntriesIgnoreDots) {
     EXPECT_EQ(ch.TimesFeaturedIn(711.0f), 2);
 }
 
+TEST(CatalogueRecords, ElementAndBodyNamesReadBackAndUnknownOnesAreRefused) {
+    for (int i = 0; i <= 8; ++i) {
+        const auto element = static_cast<eElementType>(i);
+        eElementType read = eElementType::None;
+        EXPECT_TRUE(ParseElement(ElementName(element), read)) << i;
+        EXPECT_EQ(read, element);
+    }
+    for (int i = 0; i <= 5; ++i) {
+        const auto body = static_cast<eBodyType>(i);
+        eBodyType read = eBodyType::None;
+        EXPECT_TRUE(ParseBodyType(BodyTypeName(body), read)) << i;
+        EXPECT_EQ(read, body);
+    }
+    // Names are exact; a refused one leaves the value as it was.
+    for (const char* bad : {"", "pyro", "Unknown", "Pyro ", "Physical2"}) {
+        eElementType element = eElementType::Geo;
+        EXPECT_FALSE(ParseElement(bad, element)) << bad;
+        EXPECT_EQ(element, eElementType::Geo);
+        eBodyType body = eBodyType::AdultF;
+        EXPECT_FALSE(ParseBodyType(bad, body)) << bad;
+        EXPECT_EQ(body, eBodyType::AdultF);
+    }
+}
+
 const std::string kFixtures = std::string(GLIMMER_FIXTURES_DIR) + "/catalogue";
 
 TEST(CatalogueLoader, ReadsEveryFieldOfAGoodCatalogue) {
