@@ -61,11 +61,13 @@ SdlTexture::~SdlTexture() {
 }
 
 void SdlTexture::DropScaledCopy() {
-    if (scaled_.texture != nullptr) {
-        SDL_DestroyTexture(scaled_.texture);
+    if (scaled_.texture != nullptr || scaled_.pixels != nullptr) {
+        if (scaled_.texture != nullptr) SDL_DestroyTexture(scaled_.texture);
+        if (scaled_.pixels != nullptr) SDL_FreeSurface(scaled_.pixels);
         if (scaled_.budget) *scaled_.budget -= static_cast<std::size_t>(scaled_.width) * static_cast<std::size_t>(scaled_.height);
     }
     scaled_.texture = nullptr;
+    scaled_.pixels = nullptr;
     scaled_.width = scaled_.height = 0;
 }
 
@@ -345,10 +347,14 @@ void Renderer::DrawTexture(const Texture& texture, const Rect* src, const Rect& 
         if (software_ && src == nullptr) {
             const SDL_Rect at{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
                               static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h))};
-            if (SDL_Texture* copy = ScaledCopyFor(*t, at.w, at.h)) {
-                Tint(copy, tint);
-                SDL_SetTextureBlendMode(copy, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-                SDL_RenderCopy(renderer_, copy, nullptr, &at);
+            if (const auto* copy = ScaledCopyFor(*t, at.w, at.h)) {
+                if (copy->pixels != nullptr) {
+                    BlendPixels(*copy->pixels, at.x, at.y, tint, t->Opaque());
+                    return;
+                }
+                Tint(copy->texture, tint);
+                SDL_SetTextureBlendMode(copy->texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                SDL_RenderCopy(renderer_, copy->texture, nullptr, &at);
                 return;
             }
         }
@@ -540,11 +546,14 @@ std::shared_ptr<Texture> Renderer::UploadSurface(SDL_Surface* surface, std::stri
     return texture;
 }
 
-SDL_Texture* Renderer::ScaledCopyFor(const SdlTexture& t, int w, int h) {
+const SdlTexture::ScaledCopy* Renderer::ScaledCopyFor(const SdlTexture& t, int w, int h) {
     if (w <= 0 || h <= 0) return nullptr;
-    if (w == t.Width() && h == t.Height()) return nullptr;  // already a plain copy
     auto& c = t.scaled_;
-    if (c.texture != nullptr && c.width == w && c.height == h) return c.texture;
+    const bool held = c.texture != nullptr || c.pixels != nullptr;
+    if (held && c.width == w && c.height == h) return &c;
+    // Off-screen, even a picture drawn at its own size is blended faster by
+    // our loop than by SDL's; in a window, SDL's own copy is the fast one.
+    if (w == t.Width() && h == t.Height() && !Headless()) return nullptr;
     // A size that changed again within a second is an animation: stretch
     // directly rather than make a copy per frame.
     constexpr std::uint64_t kSettleFrames = 60;
@@ -553,8 +562,8 @@ SDL_Texture* Renderer::ScaledCopyFor(const SdlTexture& t, int w, int h) {
     // Copies are a cache: past the budget, draw directly instead.
     constexpr std::size_t kBudgetPixels = std::size_t{64} << 20;  // 256 MB of ARGB
     const std::size_t pixels = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
-    const std::size_t held = c.texture != nullptr ? static_cast<std::size_t>(c.width) * static_cast<std::size_t>(c.height) : 0;
-    if (*scaledPixels_ - held + pixels > kBudgetPixels) return nullptr;
+    const std::size_t heldPixels = held ? static_cast<std::size_t>(c.width) * static_cast<std::size_t>(c.height) : 0;
+    if (*scaledPixels_ - heldPixels + pixels > kBudgetPixels) return nullptr;
 
     SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (copy == nullptr) return nullptr;
@@ -571,6 +580,15 @@ SDL_Texture* Renderer::ScaledCopyFor(const SdlTexture& t, int w, int h) {
     SDL_SetTextureAlphaMod(t.Handle(), 255);
     SDL_RenderCopy(renderer_, t.Handle(), nullptr, nullptr);
     SDL_SetTextureBlendMode(t.Handle(), SDL_BLENDMODE_BLEND);
+    SDL_Surface* readBack = nullptr;
+    if (Headless()) {
+        readBack = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (readBack != nullptr &&
+            SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, readBack->pixels, readBack->pitch) != 0) {
+            SDL_FreeSurface(readBack);
+            readBack = nullptr;
+        }
+    }
     SDL_SetRenderTarget(renderer_, previous);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     ApplyClip();  // a change of target resets the clip
@@ -578,12 +596,63 @@ SDL_Texture* Renderer::ScaledCopyFor(const SdlTexture& t, int w, int h) {
     const_cast<SdlTexture&>(t).DropScaledCopy();
     *scaledPixels_ += pixels;
     c.budget = scaledPixels_;
-    c.texture = copy;
+    if (readBack != nullptr) {
+        SDL_DestroyTexture(copy);
+        c.pixels = readBack;
+    } else {
+        c.texture = copy;
+        SDL_SetTextureScaleMode(copy, SDL_ScaleModeNearest);
+    }
     c.width = w;
     c.height = h;
     c.madeOnFrame = frameCount_;
-    SDL_SetTextureScaleMode(copy, SDL_ScaleModeNearest);
-    return copy;
+    return &c;
+}
+
+void Renderer::BlendPixels(const SDL_Surface& src, int x, int y, Color tint, bool opaque) {
+    SDL_RenderFlush(renderer_);  // queued SDL draws land first
+    const Rect clip = Intersect(CurrentClip(), {static_cast<float>(x), static_cast<float>(y),
+                                                static_cast<float>(src.w), static_cast<float>(src.h)});
+    const int x0 = std::max(0, static_cast<int>(std::lround(clip.x)));
+    const int y0 = std::max(0, static_cast<int>(std::lround(clip.y)));
+    const int x1 = std::min(surface_->w, static_cast<int>(std::lround(clip.x + clip.w)));
+    const int y1 = std::min(surface_->h, static_cast<int>(std::lround(clip.y + clip.h)));
+    if (x1 <= x0 || y1 <= y0) return;
+    const SDL_Color t = ToSdl(tint);
+    const bool plainColour = t.r == 255 && t.g == 255 && t.b == 255;
+    auto* dstBase = static_cast<std::uint8_t*>(surface_->pixels);
+    const auto* srcBase = static_cast<const std::uint8_t*>(src.pixels);
+    auto mul = [](std::uint32_t a, std::uint32_t b) { return (a * b + 128 + ((a * b + 128) >> 8)) >> 8; };
+    for (int yy = y0; yy < y1; ++yy) {
+        auto* row = reinterpret_cast<std::uint32_t*>(dstBase + static_cast<std::ptrdiff_t>(yy) * surface_->pitch);
+        const auto* in = reinterpret_cast<const std::uint32_t*>(srcBase + static_cast<std::ptrdiff_t>(yy - y) * src.pitch);
+        if (opaque && t.a == 255 && plainColour) {
+            std::copy(in + (x0 - x), in + (x1 - x), row + x0);
+            continue;
+        }
+        for (int xx = x0; xx < x1; ++xx) {
+            std::uint32_t s = in[xx - x];
+            const std::uint32_t a = mul(s >> 24, t.a);
+            if (a == 0) continue;
+            if (!plainColour)
+                s = (mul((s >> 16) & 0xFF, t.r) << 16) | (mul((s >> 8) & 0xFF, t.g) << 8) | mul(s & 0xFF, t.b);
+            if (a == 255) {
+                row[xx] = 0xFF000000u | (s & 0x00FFFFFFu);
+                continue;
+            }
+            // Source-over in 8-bit fixed point, two channels per 32-bit lane,
+            // the same sums as the plain fill uses.
+            const std::uint32_t ia = 255 - a;
+            const std::uint32_t d = row[xx];
+            const std::uint32_t srcRB = (((s >> 16) & 0xFF) * a << 16) | ((s & 0xFF) * a);
+            const std::uint32_t srcAG = ((255u * a) << 16) | (((s >> 8) & 0xFF) * a);
+            std::uint32_t rb = (d & 0x00FF00FFu) * ia + srcRB + 0x00800080u;
+            std::uint32_t ag = ((d >> 8) & 0x00FF00FFu) * ia + srcAG + 0x00800080u;
+            rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+            ag = ((ag + ((ag >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+            row[xx] = rb | (ag << 8);
+        }
+    }
 }
 
 // --- clipping

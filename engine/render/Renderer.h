@@ -55,6 +55,7 @@ private:
     // (a scale tween) is drawn directly instead of being re-made each frame.
     struct ScaledCopy {
         SDL_Texture* texture = nullptr;
+        SDL_Surface* pixels = nullptr;  // off-screen: the copy's pixels, blended by our own loop
         int width = 0;
         int height = 0;
         std::uint64_t madeOnFrame = 0;
@@ -145,7 +146,9 @@ private:
     };
     const Corners* RoundCorners(int radius);
     // The copy of `t` at w x h for plain blits, or null to draw `t` itself.
-    SDL_Texture* ScaledCopyFor(const SdlTexture& t, int w, int h);
+    const SdlTexture::ScaledCopy* ScaledCopyFor(const SdlTexture& t, int w, int h);
+    // Source-over of a copy's pixels onto the off-screen canvas, clipped.
+    void BlendPixels(const SDL_Surface& src, int x, int y, Color tint, bool opaque);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
