@@ -554,11 +554,11 @@ const SdlTexture::ScaledCopy* Renderer::ScaledCopyFor(const SdlTexture& t, int w
     // Off-screen, even a picture drawn at its own size is blended faster by
     // our loop than by SDL's; in a window, SDL's own copy is the fast one.
     if (w == t.Width() && h == t.Height() && !Headless()) return nullptr;
-    // A size that changed again within a second is an animation: stretch
-    // directly rather than make a copy per frame.
+    // A size that changed within a second of the last copy is an animation:
+    // stretch directly, and make a copy only once the size has settled, so
+    // an animation never pays for a copy per frame.
     constexpr std::uint64_t kSettleFrames = 60;
-    if (c.madeOnFrame != 0 && frameCount_ - c.madeOnFrame < kSettleFrames && ++c.remakes > 2) return nullptr;
-    if (c.madeOnFrame == 0 || frameCount_ - c.madeOnFrame >= kSettleFrames) c.remakes = 0;
+    if (c.madeOnFrame != 0 && frameCount_ - c.madeOnFrame < kSettleFrames) return nullptr;
     // Copies are a cache: past the budget, draw directly instead.
     constexpr std::size_t kBudgetPixels = std::size_t{64} << 20;  // 256 MB of ARGB
     const std::size_t pixels = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);

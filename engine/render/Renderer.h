@@ -59,7 +59,6 @@ private:
         int width = 0;
         int height = 0;
         std::uint64_t madeOnFrame = 0;
-        int remakes = 0;
         std::shared_ptr<std::size_t> budget;  // the renderer's count of pixels held in copies
     };
     void DropScaledCopy();
