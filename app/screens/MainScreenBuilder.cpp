@@ -21,10 +21,12 @@
 #include "engine/ui/Text.h"
 #include "game/collection/CharacterPortraitItem.h"
 #include "game/rewards/PrimoPopTxtView.h"
+#include "game/persistence/PrefKeys.h"
 #include "game/services/AnalyticsListenerObj.h"
 #include "game/wish/BannerSchedule.h"
 #include "game/wish/BannerView.h"
 #include "game/wish/PullEngine.h"
+#include "platform/localization/Localization.h"
 
 namespace app {
 
@@ -286,9 +288,25 @@ const char* LanguageOptionText(int index) {
 
 // --- The screen ------------------------------------------------------------------------------
 
+namespace {
+
+void ApplyStoredLanguage() {
+    std::int32_t lang = game::PrefKeys::PlayerLang.Get();
+    if (lang == -1) lang = game::MainWishViewController::LanguageIndexForSystem(platform::SystemLanguageName());
+    const char* name = game::MainWishViewController::LanguageName(lang);
+    auto& loc = platform::Loc();
+    if (loc.HasLanguage(name)) loc.SetLanguage(name);
+}
+
+}  // namespace
+
 game::MainWishViewController& BuildMainScreen(engine::Scene& scene, const MainScreenConfig& config) {
     static const game::Catalogue kEmpty;
     const game::Catalogue& cat = config.catalogue ? *config.catalogue : kEmpty;
+
+    // Every text below is looked up as it is built, so the player's language
+    // has to be current before the first one; the start routine stores it.
+    ApplyStoredLanguage();
 
     // Sound first: it survives reloads, and buttons built below may play it.
     BuildAudioManager(scene);

@@ -82,6 +82,15 @@ void MainWishViewController::setLanguage(std::int32_t lang) {
     }
 }
 
+// Texts are looked up when the screens are built, so a new language only
+// shows once they are built again: the scene reloads, and the start routine
+// restores everything else from storage as it does on every launch.
+void MainWishViewController::OnLanguagePicked(std::int32_t lang) {
+    const std::string before = platform::Loc().CurrentLanguage();
+    setLanguage(lang);
+    if (platform::Loc().CurrentLanguage() != before) ReloadScene();
+}
+
 // ---- start ----------------------------------------------------------------
 
 const std::string& MainWishViewController::currentBanner() const {
@@ -123,7 +132,7 @@ void MainWishViewController::Start() {
     // 2. language
     setLanguage(PrefKeys::PlayerLang.Get());
     if (auto* drop = langSelector.get())
-        drop->onValueChanged.AddListener([this](int option) { setLanguage(option); });
+        drop->onValueChanged.AddListener([this](int option) { OnLanguagePicked(option); });
 
     // 3. unseen new items
     if (auto general = db.ReadPullHistory("general"); general && general->NewItems) NewPulledChars = *general->NewItems;
@@ -356,6 +365,10 @@ void MainWishViewController::ResetGameWithAd() {
     PrefKeys::PlayerStarglitter.Set(0);
     resetCharCopies();
     if (auto* mail = CheckMailButt.get()) mail->gameObject().SetActive(false);
+    ReloadScene();
+}
+
+void MainWishViewController::ReloadScene() {
     // Inside a frame the reload waits for the frame's end. A press simulated
     // between frames (scripts, tests) would reload at once, under the very
     // button being handled, so it waits for the next frame instead.

@@ -190,6 +190,8 @@ protected:
 
 private:
     void SetupButtons();
+    void OnLanguagePicked(std::int32_t lang);
+    void ReloadScene();
     engine::Routine ReloadNextFrame();
     void RestoreBanner();
     void ShowBlocker(bool show);

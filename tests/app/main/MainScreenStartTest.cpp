@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/host/ScriptRunner.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Selectable.h"
 #include "game/presentation/BannerButtonItem.h"
@@ -74,6 +75,53 @@ TEST_F(MainScreenTest, SystemLanguagesMapToTheStoredIndex) {
     EXPECT_EQ(platform::Loc().CurrentLanguage(), "English");
     EXPECT_EQ(Pref(keys::PlayerLang), 10);
     EXPECT_EQ(drop->value(), 3) << "the drop-down still shows the choice";
+}
+
+TEST_F(MainScreenTest, PickingALanguageRedrawsTheScreenInItAndKeepsTheGame) {
+    Tap("ChooseBoy");
+    Tap("Wish1");
+    const int fates = Pref(keys::PlayerFates);
+    const int pity = Pulls().currentPity5;
+    std::string shown;
+    ASSERT_TRUE(engine::ScriptRunner::ShownText(*Find("OpenWishtory"), shown));
+    ASSERT_EQ(shown, "History");
+
+    // The way a finger does it: open the list, press the fourth option.
+    auto* drop = Main()->langSelector.get();
+    ASSERT_TRUE(host->events().Click(drop->gameObject()).ok);
+    engine::GameObject* japanese = drop->ListItem(3);
+    ASSERT_NE(japanese, nullptr);
+    ASSERT_TRUE(host->events().Click(*japanese).ok);
+    host->Frames(2);
+
+    ASSERT_NE(Main(), nullptr);
+    EXPECT_EQ(platform::Loc().CurrentLanguage(), "Japanese");
+    EXPECT_EQ(Pref(keys::PlayerLang), 3);
+    ASSERT_TRUE(engine::ScriptRunner::ShownText(*Find("OpenWishtory"), shown));
+    EXPECT_EQ(shown, platform::Loc().Get("History", "History"));
+    EXPECT_NE(shown, "History");
+    ASSERT_TRUE(engine::ScriptRunner::ShownText(*Find("Wish10/WishTxt"), shown));
+    EXPECT_EQ(shown, platform::Loc().Format("WishTimes", {"10"}));
+    EXPECT_EQ(Main()->langSelector->value(), 3);
+    // Nothing of the game itself went with the old screen.
+    EXPECT_FALSE(Visible("McChooserObj"));
+    EXPECT_EQ(Pref(keys::PlayerFates), fates);
+    EXPECT_EQ(Pulls().currentPity5, pity);
+
+    // Picking the language already shown rebuilds nothing: no second start.
+    const auto starts = [this] { return std::count(lines.begin(), lines.end(), "resetcharcopies!"); };
+    const auto startsBefore = starts();
+    ASSERT_TRUE(host->events().Click(Main()->langSelector->gameObject()).ok);
+    ASSERT_TRUE(host->events().Click(*Main()->langSelector->ListItem(3)).ok);
+    host->Frames(2);
+    EXPECT_EQ(starts(), startsBefore);
+
+    // The next launch builds the screen in it from the first text on.
+    platform::Loc().SetLanguage("English");
+    Restart();
+    ASSERT_TRUE(engine::ScriptRunner::ShownText(*Find("OpenWishtory"), shown));
+    EXPECT_EQ(shown, platform::Loc().Get("History", "History"));
+    EXPECT_EQ(platform::Loc().CurrentLanguage(), "Japanese");
 }
 
 TEST_F(MainScreenTest, ChoosingAStarterOwnsBothMainCharactersAcrossRestarts) {
