@@ -251,6 +251,11 @@ void Scene::RunStartedHook(void (Component::*hook)(), const char* name) {
 }
 
 void Scene::RunDeferredDestroys() {
+    DrainDestroyQueues();
+    if (reloadPending_) DoReload();
+}
+
+void Scene::DrainDestroyQueues() {
     // Destroy hooks may destroy more; keep going until both queues are dry.
     while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
         for (std::size_t i = 0; i < componentDestroyQueue_.size(); ++i)
@@ -260,7 +265,6 @@ void Scene::RunDeferredDestroys() {
             if (GameObject* o = destroyQueue_[i].get()) Teardown(*o);
         destroyQueue_.clear();
     }
-    if (reloadPending_) DoReload();
 }
 
 void Scene::DoReload() {
@@ -276,14 +280,7 @@ void Scene::DoReload() {
     // only those aimed at a survivor keep running.
     tweens_->KillAllButLiveTargets();
     // Anything the destroy hooks queued.
-    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
-        for (std::size_t i = 0; i < componentDestroyQueue_.size(); ++i)
-            if (Component* c = componentDestroyQueue_[i].get()) TeardownComponent(*c);
-        componentDestroyQueue_.clear();
-        for (std::size_t i = 0; i < destroyQueue_.size(); ++i)
-            if (GameObject* o = destroyQueue_[i].get()) Teardown(*o);
-        destroyQueue_.clear();
-    }
+    DrainDestroyQueues();
     if (builder_) builder_(*this);
     reloading_ = false;
 }

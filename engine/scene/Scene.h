@@ -96,6 +96,7 @@ private:
     void TeardownComponent(Component& c);
     void RunLiveHooksBeforeDestroy(GameObject& object);
     void CallDestroyHooks(GameObject& object);
+    void DrainDestroyQueues();  // components first, then objects, until nothing is left
     void DoReload();
     void RegisterAnimator(Animator& a);
     void UnregisterAnimator(Animator& a);
