@@ -321,12 +321,16 @@ void BannerSchedule::OnHiddenPatchButt() {
 
 void BannerSchedule::RestoreBanner(std::int32_t r, std::int32_t k) {
     if (r != 0) {
-        engine::Log::Line("doset patch drop to ", 6 - r, ", banner range of ", r);
-        const int v = std::max(0, 6 - r);
         engine::Dropdown* drop = SetPatchDrop.get();
+        const int options = drop ? static_cast<int>(drop->options.size()) : 7;
+        // Option v lists range options - v, so the stored range comes back as
+        // it was left. (Counting from 6 instead reopened the next version up
+        // on every start.) A range past the newest opens the newest.
+        const int v = std::clamp(options - r, 0, options - 1);
+        engine::Log::Line("doset patch drop to ", v, ", banner range of ", r);
         if (drop) drop->SetValueWithoutNotify(v);
         engine::Log::Line("hello setpatch SECRETLY called", v);
-        const int range = (drop ? static_cast<int>(drop->options.size()) : 7) - v;
+        const int range = options - v;
         engine::Log::Line("SetPatchDrop spawn banner", range);
         spawnBannerRange(range);
         if (auto* b = StandardBanner.get()) b->interactable = true;

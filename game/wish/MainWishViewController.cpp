@@ -187,10 +187,18 @@ void MainWishViewController::ChooseStarter(std::int32_t choice) {
     Show(McChooserObj, false);
 }
 
+namespace {
+// The version selector's seven options list ranges 7 (newest) down to 1.
+constexpr std::int32_t kNewestBannerRange = 7;
+}  // namespace
+
 void MainWishViewController::RestoreBanner() {
     auto* schedule = Banners.get();
     if (!schedule) return;
-    schedule->RestoreBanner(PrefKeys::LastPatchRange.Get(), PrefKeys::LastBannerSet.Get());
+    // Nothing stored yet: open the newest version's range.
+    const bool stored = platform::storage::Prefs().HasKey(PrefKeys::LastPatchRange.name);
+    const std::int32_t range = stored ? PrefKeys::LastPatchRange.Get() : kNewestBannerRange;
+    schedule->RestoreBanner(range, PrefKeys::LastBannerSet.Get());
 }
 
 // ---- ownership -------------------------------------------------------------

@@ -70,9 +70,10 @@ TEST_F(BannerSceneTest, RestoringTheLastChoiceReopensItsVersionAndButton) {
         std::string key;          // the banner shown, empty when none was selected
     };
     const std::vector<Case> cases = {
-        {6, 0, 0, 7, "711_Xandrel"},       // a fresh start opens the newest version
-        {7, 1, 0, 7, "711_Fiorvel"},       // the newest is stored as 7 and floored to option 0
-        {3, 0, 3, 4, "482_Corvalis"},      // a stored 3 reopens version 4
+        {7, 0, 0, 7, "711_Xandrel"},       // the newest version
+        {7, 1, 0, 7, "711_Fiorvel"},       // its second button
+        {4, 0, 3, 4, "482_Corvalis"},      // a stored 4 reopens version 4, as it was left
+        {9, 0, 0, 7, "711_Xandrel"},       // a range past the newest opens the newest
         {0, 0, 0, 0, "1_"},                // the standard tab
         {7, 99, 0, 7, ""},                 // a position beyond the list selects nothing
     };
