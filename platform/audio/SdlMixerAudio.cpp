@@ -138,7 +138,10 @@ void SdlMixerAudio::Player::Stop() {
 
 bool SdlMixerAudio::Player::IsPlaying() const {
     if (!owner_.open_) return false;
-    return Mix_Playing(channel_) != 0 && Mix_Paused(channel_) == 0;
+    // Our own flag, not Mix_Paused: the mixer records a pause as the tick it
+    // happened at, so a pause in the first millisecond after start reads as
+    // "not paused".
+    return !paused_ && Mix_Playing(channel_) != 0;
 }
 
 bool SdlMixerAudio::Player::IsPaused() const { return paused_; }
