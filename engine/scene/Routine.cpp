@@ -65,9 +65,9 @@ detail::WaitAwaiter Routine::promise_type::await_transform(WaitWhile w) {
 }
 
 bool detail::WaitAwaiter::await_ready() const {
-    switch (spec.kind) {
-        case WaitKind::Until: return !spec.condition || spec.condition();
-        case WaitKind::While: return !spec.condition || !spec.condition();
+    switch (request.kind) {
+        case WaitKind::Until: return !request.condition || request.condition();
+        case WaitKind::While: return !request.condition || !request.condition();
         default: return false;
     }
 }
@@ -75,7 +75,7 @@ bool detail::WaitAwaiter::await_ready() const {
 void detail::WaitAwaiter::await_suspend(Routine::CoHandle h) {
     RoutineTask* task = promise->task;
     if (!task) return;  // never started by a scheduler: it simply stays suspended
-    task->wait = std::move(spec);
+    task->wait = std::move(request);
     task->waitFrame = Time::FrameCount();
     task->leaf = h;
 }

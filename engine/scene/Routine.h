@@ -122,7 +122,7 @@ struct WaitSpec {
 
 struct WaitAwaiter {
     Routine::promise_type* promise;
-    WaitSpec spec;
+    WaitSpec request;
     bool await_ready() const;
     void await_suspend(Routine::CoHandle h);
     void await_resume() const noexcept {}

@@ -103,9 +103,9 @@ public:
             master = &keys_.back().second;
         }
         FileKey key = master->ForFile(fileName);
-        std::string spec = RawKeySpec(key, salt);
+        std::string keyPragma = RawKeySpec(key, salt);
         key.fill(0);
-        return spec;
+        return keyPragma;
     }
 
 private:
@@ -240,9 +240,9 @@ struct StorageOpener {
             const auto salt = ReadFileSalt(path.string());
             std::string problem = "file shorter than its header";
             if (salt) {
-                std::string spec = keys.SpecFor(*salt, f.file);
-                problem = VerifyFile(path, spec);
-                WipeString(spec);
+                std::string keyPragma = keys.SpecFor(*salt, f.file);
+                problem = VerifyFile(path, keyPragma);
+                WipeString(keyPragma);
             }
             if (problem.empty()) {
                 if (!installSalt) installSalt = salt;
@@ -269,9 +269,9 @@ struct StorageOpener {
         int rc = sqlite3_open_v2(mainPath.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                  nullptr);
         if (rc == SQLITE_OK) {
-            std::string spec = specFor(kFiles[0]);
-            rc = sqlite3_key_v2(db, "main", spec.data(), static_cast<int>(spec.size()));
-            WipeString(spec);
+            std::string keyPragma = specFor(kFiles[0]);
+            rc = sqlite3_key_v2(db, "main", keyPragma.data(), static_cast<int>(keyPragma.size()));
+            WipeString(keyPragma);
         }
         if (rc != SQLITE_OK) {
             result.error = std::string("The save file 314 cannot be opened: ") + (db ? sqlite3_errmsg(db) : "out of memory");
@@ -281,15 +281,15 @@ struct StorageOpener {
         std::unique_ptr<Storage> storage(new Storage(db, dir.string()));
         for (std::size_t i = 1; i < std::size(kFiles); ++i) {
             const auto& f = kFiles[i];
-            std::string spec = specFor(f);
+            std::string keyPragma = specFor(f);
             bool ok = false;
             {
                 Statement attach = storage->Prepare(std::string("ATTACH DATABASE ?1 AS ") + f.schema + " KEY ?2");
                 attach.Bind(1, (dir / f.file).string());
-                attach.Bind(2, spec);
+                attach.Bind(2, keyPragma);
                 ok = attach.Run();
             }
-            WipeString(spec);
+            WipeString(keyPragma);
             if (!ok) {
                 result.error = std::string("The save file ") + f.file + " cannot be opened: " + sqlite3_errmsg(db);
                 return result;
