@@ -19,4 +19,8 @@ struct DecodedImage {
 // is not a picture.
 bool DecodeImageFile(const std::string& path, DecodedImage& out, std::string& error);
 
+// Thread-safe. Writes RGBA rows (width * height * 4 bytes) as a PNG file;
+// false with a reason naming the file when it cannot be written.
+bool WriteRgbaPng(const std::uint8_t* rgba, int width, int height, const std::string& path, std::string& error);
+
 }  // namespace engine

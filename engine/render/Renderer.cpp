@@ -705,13 +705,12 @@ bool Renderer::ReadPixels(std::vector<std::uint8_t>& rgba, std::string& error) {
     return true;
 }
 
-bool Renderer::SavePng(const std::string& path, std::string& error) {
-    std::vector<std::uint8_t> rgba;
-    if (!ReadPixels(rgba, error)) return false;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), kCanvasWidth, kCanvasHeight, 32,
-                                                        kCanvasWidth * 4, SDL_PIXELFORMAT_RGBA32);
+bool WriteRgbaPng(const std::uint8_t* rgba, int width, int height, const std::string& path, std::string& error) {
+    // SDL only reads the pixels here; the const_cast never leads to a write.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba), width, height, 32, width * 4,
+                                                        SDL_PIXELFORMAT_RGBA32);
     if (s == nullptr) {
-        error = std::string("cannot wrap the canvas: ") + SDL_GetError();
+        error = std::string("cannot wrap the picture: ") + SDL_GetError();
         return false;
     }
     const int rc = IMG_SavePNG(s, path.c_str());
@@ -721,6 +720,12 @@ bool Renderer::SavePng(const std::string& path, std::string& error) {
         return false;
     }
     return true;
+}
+
+bool Renderer::SavePng(const std::string& path, std::string& error) {
+    std::vector<std::uint8_t> rgba;
+    if (!ReadPixels(rgba, error)) return false;
+    return WriteRgbaPng(rgba.data(), kCanvasWidth, kCanvasHeight, path, error);
 }
 
 Vec2 Renderer::WindowToCanvas(float windowX, float windowY) const {

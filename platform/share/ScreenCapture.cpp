@@ -1,7 +1,7 @@
 #include "platform/share/ScreenCapture.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
+#include "engine/render/ImageDecode.h"
+
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -31,21 +31,7 @@ bool WritePng(const CapturedImage& image, const std::string& path, std::string& 
         error = "the captured picture is empty or malformed";
         return false;
     }
-    // SDL only reads the pixels here; the const_cast never leads to a write.
-    void* pixels = const_cast<std::uint8_t*>(image.rgba.data());
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels, image.width, image.height, 32, image.width * 4,
-                                                        SDL_PIXELFORMAT_RGBA32);
-    if (s == nullptr) {
-        error = std::string("cannot wrap the picture: ") + SDL_GetError();
-        return false;
-    }
-    const int rc = IMG_SavePNG(s, path.c_str());
-    SDL_FreeSurface(s);
-    if (rc != 0) {
-        error = "cannot write " + path + ": " + IMG_GetError();
-        return false;
-    }
-    return true;
+    return engine::WriteRgbaPng(image.rgba.data(), image.width, image.height, path, error);
 }
 
 std::future<std::string> WritePngInBackground(CapturedImage image, std::string path) {
