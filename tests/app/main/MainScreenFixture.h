@@ -34,6 +34,7 @@
 #include "platform/storage/Storage.h"
 #include "platform/url/UrlOpener.h"
 #include "tests/platform/storage/TempDir.h"
+#include "tests/support/SceneProbe.h"
 #include "tests/support/SharedSaves.h"
 
 namespace glimmer_test {
@@ -118,24 +119,11 @@ protected:
     game::BannerSchedule& Schedule() { return *Main()->Banners.get(); }
     game::PullEngine& Pulls() { return *Main()->Pulls.get(); }
 
-    engine::GameObject* Find(const std::string& path) { return host->scene().Find(path, false); }
-    bool Visible(const std::string& path) {
-        auto* o = host->scene().Find(path, false);
-        return o && o->activeInHierarchy();
-    }
-    std::string TextOf(const std::string& path) {
-        auto* o = Find(path);
-        auto* t = o ? o->GetComponent<engine::Text>() : nullptr;
-        return t ? t->text : "<no text at " + path + ">";
-    }
+    engine::GameObject* Find(const std::string& path) { return glimmer_test::FindAny(*host, path); }
+    bool Visible(const std::string& path) { return glimmer_test::IsVisible(*host, path); }
+    std::string TextOf(const std::string& path) { return glimmer_test::TextAt(*host, path); }
     // Taps like a player: the object must be visible, on top and pressable.
-    void Tap(const std::string& path) {
-        auto* o = host->scene().Find(path, true);
-        ASSERT_NE(o, nullptr) << path << " is not on screen";
-        const auto result = host->events().Click(*o);
-        ASSERT_TRUE(result.ok) << path << ": " << result.reason;
-        host->Frames(1);
-    }
+    void Tap(const std::string& path) { glimmer_test::TapLikeAPlayer(*host, path); }
     // What the wish animation was handed. The animation itself is tested on
     // its own; here a wish only has to reach it with the right result.
     struct Handed {

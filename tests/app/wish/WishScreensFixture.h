@@ -37,6 +37,7 @@
 #include "platform/share/ShareSheet.h"
 #include "platform/storage/Storage.h"
 #include "tests/platform/storage/TempDir.h"
+#include "tests/support/SceneProbe.h"
 
 namespace glimmer_test {
 
@@ -127,24 +128,11 @@ protected:
         return nullptr;
     }
 
-    bool Visible(const std::string& path) {
-        auto* o = host->scene().Find(path, false);
-        return o && o->activeInHierarchy();
-    }
-    engine::GameObject* Find(const std::string& path) { return host->scene().Find(path, false); }
-    std::string TextOf(const std::string& path) {
-        auto* o = Find(path);
-        auto* t = o ? o->GetComponent<engine::Text>() : nullptr;
-        return t ? t->text : "<no text at " + path + ">";
-    }
+    bool Visible(const std::string& path) { return glimmer_test::IsVisible(*host, path); }
+    engine::GameObject* Find(const std::string& path) { return glimmer_test::FindAny(*host, path); }
+    std::string TextOf(const std::string& path) { return glimmer_test::TextAt(*host, path); }
     // Taps like a player: visible, on top and pressable, then one frame.
-    void Tap(const std::string& path) {
-        auto* o = host->scene().Find(path, true);
-        ASSERT_NE(o, nullptr) << path << " is not on screen";
-        const auto result = host->events().Click(*o);
-        ASSERT_TRUE(result.ok) << path << ": " << result.reason;
-        host->Frames(1);
-    }
+    void Tap(const std::string& path) { glimmer_test::TapLikeAPlayer(*host, path); }
     // Frames until `done` holds (at most `seconds` of game time); false if never.
     template <typename Pred>
     bool RunUntil(Pred done, double seconds) {
