@@ -1,5 +1,7 @@
 #include "platform/storage/KeyDerivation.h"
 
+#include "platform/storage/Pbkdf2.h"
+
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
@@ -15,14 +17,7 @@ MasterKey::~MasterKey() { OPENSSL_cleanse(bytes_.data(), bytes_.size()); }
 
 MasterKey MasterKey::Derive(std::string_view password, const Salt& salt, int iterations) {
     MasterKey key;
-    if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt.data(),
-                          static_cast<int>(salt.size()), iterations, EVP_sha512(),
-                          static_cast<int>(key.bytes_.size()), key.bytes_.data()) != 1) {
-        // Only an allocation failure inside the crypto library gets here;
-        // going on with a zero key would silently write unprotected saves.
-        std::fputs("storage: key derivation failed\n", stderr);
-        std::abort();
-    }
+    Pbkdf2HmacSha512(password, salt.data(), salt.size(), iterations, key.bytes_);
     return key;
 }
 
