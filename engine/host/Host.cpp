@@ -21,6 +21,7 @@ std::unique_ptr<Host> Host::Create(const Options& options, std::string& error) {
     h->loop_->SetInputHook([self] { self->PollInput(); });
     h->loop_->SetRenderHook([self] { self->Render(); });
     h->events_->onQuit.AddListener([self] { self->Quit(); });
+    h->events_->onApplicationPause.AddListener([self](bool paused) { self->SetApplicationPaused(paused); });
     return h;
 }
 
@@ -45,6 +46,12 @@ void Host::Render() {
 }
 
 void Host::RenderNow() { Render(); }
+
+void Host::SetApplicationPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    scene_->SendApplicationPause(paused);
+}
 
 void Host::Frames(int count) { loop_->RunFrames(count, options_.fixedDelta); }
 

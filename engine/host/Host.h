@@ -51,6 +51,11 @@ public:
     // Draws the scene as it is now and writes the canvas to a PNG.
     bool Screenshot(const std::string& path, std::string& error);
 
+    // The app went to the background or came back. Only a change reaches the
+    // scene's components (a restore after an un-maximise is no resume).
+    void SetApplicationPaused(bool paused);
+    bool applicationPaused() const { return paused_; }
+
     // Window mode: real-time frames until the window closes or Quit().
     void RunUntilQuit();
     void Quit() { quit_ = true; }
@@ -67,6 +72,7 @@ private:
     std::unique_ptr<FrameLoop> loop_;
     std::unique_ptr<EventSystem> events_;
     bool quit_ = false;
+    bool paused_ = false;
 };
 
 }  // namespace engine

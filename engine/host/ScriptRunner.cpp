@@ -239,6 +239,10 @@ bool ScriptRunner::Execute(std::string_view line) {
         if (GameObject* o = FindActive(path)) return Fail("expected hidden, found '" + o->Path() + "' visible");
         return true;
     }
+    if (cmd == "pause" || cmd == "resume") {
+        host_.SetApplicationPaused(cmd == "pause");
+        return true;
+    }
     if (cmd == "quit") {
         quit_ = true;
         return true;

@@ -12,6 +12,8 @@
 //   expect-text PATH TEXT     the text shown by PATH equals TEXT
 //   expect-visible PATH  an active object matches
 //   expect-hidden PATH   none does (hidden, destroyed or never built)
+//   pause / resume       the app goes to the background / comes back, as
+//                        when its window is minimised and restored
 //   quit                 stop here, successfully
 //
 // PATH is a name or a slash path matched against the active objects, first

@@ -296,6 +296,17 @@ void EventSystem::HandleSdlEvent(const SDL_Event& ev, const Renderer* renderer) 
         case SDL_QUIT:
             onQuit.Invoke();
             break;
+        case SDL_WINDOWEVENT:
+            if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) onApplicationPause.Invoke(true);
+            else if (ev.window.event == SDL_WINDOWEVENT_RESTORED) onApplicationPause.Invoke(false);
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
+            onApplicationPause.Invoke(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            onApplicationPause.Invoke(false);
+            break;
         default:
             break;
     }

@@ -39,6 +39,9 @@ public:
     Event<> onEscape;
     // Raised when the window asks to close.
     Event<> onQuit;
+    // The window was minimised or the app sent to the background (true), or
+    // it came back (false). Raised per platform event, repeats included.
+    Event<bool> onApplicationPause;
 
     // Window events are in canvas coordinates already (the renderer's
     // logical size); touches are scaled through the renderer's letterbox.

@@ -11,6 +11,10 @@
 //   LateUpdate every frame (late-update phase) while enabled and active.
 //   OnDisable  each time it stops being enabled-and-active, and before destroy.
 //   OnDestroy  once, when destroyed (only if Awake ran).
+//   OnApplicationPause(paused)
+//              when the app goes to the background or its window is
+//              minimised (true), and when it comes back (false); to every
+//              live component, started or not.
 //
 // Hooks run on the main loop. Objects may be created, shown, hidden and
 // destroyed from any hook; destruction always waits for the end of the frame.
@@ -55,6 +59,7 @@ protected:
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*isPaused*/) {}
 
 private:
     friend class GameObject;

@@ -250,6 +250,20 @@ void Scene::RunStartedHook(void (Component::*hook)(), const char* name) {
     }
 }
 
+void Scene::SendApplicationPause(bool isPaused) {
+    // A list of its own: this may arrive while a frame phase walks phaseList_.
+    std::vector<Component*> live;
+    CollectLive(live, [](const Component&) { return true; });
+    for (Component* c : live) {
+        if (!c->live_ || c->pendingDestroy_) continue;
+        try {
+            c->OnApplicationPause(isPaused);
+        } catch (...) {
+            LogHookFailure("OnApplicationPause", *c);
+        }
+    }
+}
+
 void Scene::RunDeferredDestroys() {
     DrainDestroyQueues();
     if (reloadPending_) DoReload();

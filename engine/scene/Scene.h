@@ -80,6 +80,10 @@ public:
     void RunEndOfFrameRoutines() { routines_.RunEndOfFrame(); }
     void RunDeferredDestroys();  // also a pending reload
     bool inFrame() const { return inFrame_; }
+
+    // The app went to the background (true) or came back (false): tells
+    // every live component once. The host calls it on a change only.
+    void SendApplicationPause(bool isPaused);
     void SetInFrame(bool inFrame) { inFrame_ = inFrame; }
 
 private:

@@ -42,7 +42,9 @@ public:
     void setTracking();
     void ShowRewardedVideo(std::function<void(bool)> callback);
     bool IsRewardVideoAvailable() const;
-    void OnApplicationPause(bool isPaused);
+    // The engine tells it when the app goes to the background and back; the
+    // network pauses its video with the app.
+    void OnApplicationPause(bool isPaused) override;
 
     // Network event handlers.
     void RewardedAdClosed(const platform::ads::AdInfo& info);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -7,10 +9,14 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/host/Host.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Selectable.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scene.h"
 #include "game/services/AdsMgr.h"
 #include "platform/ads/RewardedAdNetwork.h"
+#include "platform/ads/StandInAdNetwork.h"
 
 namespace {
 
@@ -152,6 +158,59 @@ TEST_F(AdsMgrTest, SurvivesAReloadAndADuplicateRemovesItself) {
     network->RaiseClosed();
     Frame();
     EXPECT_EQ(outcomes, std::vector<bool>{true});
+}
+
+// Minimising the window mid-video: the host tells AdsMgr, AdsMgr tells the
+// network, and the stand-in video stops counting until the window is back.
+TEST(AdsMgrPause, TheAppPauseReachesTheNetworkAndHoldsTheVideo) {
+    engine::Time::Reset();
+    std::string error;
+    auto host = engine::Host::Create({}, error);
+    ASSERT_TRUE(host) << error;
+    auto network = std::make_shared<platform::ads::StandInAdNetwork>(platform::ads::StandInOptions{true, 1.0f});
+    network->AttachScene(&host->scene());
+    auto previous = platform::ads::SetNetwork(network);
+
+    AdsMgr& ads = AdsMgr::Instance(host->scene());
+    std::vector<bool> outcomes;
+    ads.Init([&] { ads.ShowRewardedVideo([&](bool earned) { outcomes.push_back(earned); }); });
+    ASSERT_TRUE(network->showing());
+
+    auto window = [&](Uint8 what) {
+        SDL_Event ev{};
+        ev.type = SDL_WINDOWEVENT;
+        ev.window.event = what;
+        host->events().HandleSdlEvent(ev, nullptr);
+    };
+    window(SDL_WINDOWEVENT_MINIMIZED);
+    EXPECT_TRUE(network->paused());
+    host->Seconds(3.0);
+    window(SDL_WINDOWEVENT_RESTORED);
+    EXPECT_FALSE(network->paused());
+    auto close = [&] {
+        engine::GameObject* b = host->scene().Find("AdVideo/AdClose");
+        ASSERT_NE(b, nullptr);
+        ASSERT_TRUE(host->events().Click(*b));
+        host->Frames(2);
+    };
+    // Skipped at once: three paused seconds earned nothing.
+    close();
+    EXPECT_EQ(outcomes, std::vector<bool>{false});
+
+    // Paused before the end, then watched out: the reward comes after resuming.
+    ads.ShowRewardedVideo([&](bool earned) { outcomes.push_back(earned); });
+    host->Seconds(0.5);
+    host->SetApplicationPaused(true);
+    host->Seconds(2.0);
+    host->SetApplicationPaused(false);
+    host->Seconds(0.7);
+    close();
+    EXPECT_EQ(outcomes, (std::vector<bool>{false, true}));
+
+    ads.gameObject().Destroy();
+    host->Frames(1);
+    host.reset();
+    platform::ads::SetNetwork(previous);
 }
 
 }  // namespace
