@@ -327,7 +327,13 @@ void BuildBannerArea(GameObject& parent, game::BannerSchedule& schedule, game::B
 
     // Top right, over the art: the details button and the banner period.
     auto& rates = MakeButton(area, "ViewRates", 1290, 26, 180, 56, kPanelLight, Text("Details", "Details"), 26);
-    auto& period = Label(area, "BannerTimeline", 990, 92, 480, 70, "", 22, kInk, TextAnchor::UpperRight);
+    // On its own dark plate: the art behind it may be as light as the text.
+    auto& periodPlate = Panel(area, "BannerTimelinePlate", 1120, 92, 350, 70, Color(0.04f, 0.05f, 0.10f, 0.62f), 16);
+    periodPlate.raycastTarget = false;
+    auto& period = Label(periodPlate.gameObject(), "BannerTimeline", 12, 4, 326, 62, "", 22, kInk, TextAnchor::MiddleRight);
+    period.wrap = false;
+    period.bestFit = true;
+    period.minSize = 14;
 
     // Weapon course: the two featured weapons as tiles, the chosen course
     // with its fate points and a cancel button.

@@ -143,9 +143,13 @@ void BuildSideButtons(GameObject& root, game::MainWishViewController& mvc) {
     auto& caption = Label(dropBg.gameObject(), "Label", 0, 0, 180, 64, "English", 24, kInk, TextAnchor::MiddleCenter, true);
     caption.gameObject().Stretch();
     drop.captionText = &caption;
-    drop.itemHeight = 52;
+    // The sixteen names open beside the column, wide enough for the longest
+    // and short enough to stay below the wallet.
+    drop.itemHeight = 44;
     drop.itemFontSize = 24;
     drop.maxListHeight = 900;
+    drop.listSide = engine::Dropdown::ListSide::Left;
+    drop.listWidth = 300;
     for (const char* option : kLanguageOptions) drop.options.push_back({option, {}});
     mvc.langSelector = &drop;
 }

@@ -63,7 +63,11 @@ game::SoundToggles& BuildSoundToggles(GameObject& parent, float x, float y) {
     for (const Switch& s : switches) {
         auto& b = kit::MakeButton(holder, s.name, s.x, 0, 160, 72, kit::kPanelLight, "");
         auto& icon = kit::Picture(b.gameObject(), "Icon", 12, 12, 48, 48, kit::UiArt("Sound"));
-        auto& label = kit::Label(b.gameObject(), "Label", 64, 0, 92, 72, "", 26, kit::kInk);
+        auto& label = kit::Label(b.gameObject(), "Label", 62, 0, 92, 72, "", 26, kit::kInk);
+        // One line, shrunk to fit: "Музыка" or "Dźwięki" must not wrap.
+        label.wrap = false;
+        label.bestFit = true;
+        label.minSize = 14;
         *s.button = &b;
         *s.label = &label;
         *s.icon = &icon;

@@ -337,34 +337,6 @@ struct PlacedLine {
     std::size_t newlineSpan = 0;
 };
 
-// Splits an item into one item per code point, for words longer than a line.
-std::vector<Item> SplitChars(const Item& item, const std::vector<RichSpan>& spans, const Measurer& m) {
-    std::vector<Item> out;
-    for (const auto& p : item.pieces) {
-        for (std::size_t i = 0; i < p.text.size();) {
-            const char32_t cp = DecodeUtf8(p.text, i);
-            if (Combining(cp) && !out.empty()) {
-                Item& last = out.back();
-                AppendUtf8(last.pieces.back().text, cp);
-                last.width = m.Width(spans[item.span], last.pieces.back());
-                continue;
-            }
-            Item c;
-            c.span = item.span;
-            c.breakBefore = true;
-            c.pieces.push_back({{}, p.face});
-            AppendUtf8(c.pieces.back().text, cp);
-            c.width = m.Width(spans[item.span], c.pieces.back());
-            out.push_back(std::move(c));
-        }
-    }
-    return out;
-}
-
-}  // namespace
-
-namespace {
-
 TextLayoutResult LayoutAt(const std::vector<RichSpan>& spans, const TextStyle& style, float boxWidth, float boxHeight,
                           float scale) {
     TextLayoutResult result;
@@ -386,7 +358,6 @@ TextLayoutResult LayoutAt(const std::vector<RichSpan>& spans, const TextStyle& s
         lineWidth = 0;
         contentWidth = 0;
     };
-    std::vector<std::unique_ptr<std::vector<Item>>> splitStore;
     for (std::size_t i = 0; i < items.size();) {
         const Item& it = items[i];
         if (it.kind == Item::Newline) {
@@ -412,25 +383,12 @@ TextLayoutResult LayoutAt(const std::vector<RichSpan>& spans, const TextStyle& s
             while (!lines.back().items.empty() && lines.back().items.back()->kind == Item::Space) lines.back().items.pop_back();
             newLine();
         }
-        if (wrap && unitWidth > boxWidth) {
-            // Longer than a whole line: cut between characters.
-            auto store = std::make_unique<std::vector<Item>>();
-            for (std::size_t k = i; k < j; ++k) {
-                auto chars = SplitChars(items[k], spans, m);
-                for (auto& c : chars) store->push_back(std::move(c));
-            }
-            for (const Item& c : *store) {
-                if (lineWidth + c.width > boxWidth && lineWidth > 0) newLine();
-                lines.back().items.push_back(&c);
-                lineWidth += c.width;
-                contentWidth = lineWidth;
-            }
-            splitStore.push_back(std::move(store));
-        } else {
-            for (std::size_t k = i; k < j; ++k) lines.back().items.push_back(&items[k]);
-            lineWidth += unitWidth;
-            contentWidth = lineWidth;
-        }
+        // A word wider than the whole line keeps its line to itself and runs
+        // past the edge: words of spaced scripts are never cut, since a half
+        // word reads as two. Best fit shrinks such a text until it fits.
+        for (std::size_t k = i; k < j; ++k) lines.back().items.push_back(&items[k]);
+        lineWidth += unitWidth;
+        contentWidth = lineWidth;
         i = j;
     }
     for (auto& l : lines) {
@@ -519,9 +477,8 @@ TextLayoutResult LayoutText(std::string_view text, const TextStyle& style, float
     }
     TextLayoutResult best = LayoutAt(spans, plain, boxWidth, boxHeight, 1.0f);
     if (!style.bestFit || style.fontSize <= style.minSize) return best;
-    auto fits = [&](const TextLayoutResult& r) {
-        return r.height <= boxHeight + 0.5f && (style.wrap || r.width <= boxWidth + 0.5f);
-    };
+    // Wrapped lines only run past the box when a word is wider than it.
+    auto fits = [&](const TextLayoutResult& r) { return r.height <= boxHeight + 0.5f && r.width <= boxWidth + 0.5f; };
     if (fits(best)) return best;
     // Largest size that fits, by bisection over whole pixel sizes.
     int lo = style.minSize;

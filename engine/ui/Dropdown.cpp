@@ -83,12 +83,20 @@ void Dropdown::Show() {
         if (Dropdown* d = self.get()) d->Hide();
     });
 
-    const float listH = std::min(maxListHeight, rowH * static_cast<float>(options.size()) + 8.0f);
-    // Below the dropdown when it fits, else above it.
+    float listH = std::min(maxListHeight, rowH * static_cast<float>(options.size()) + 8.0f);
+    const float listW = listWidth > 0 ? listWidth : own.w;
+    float left = own.x;
     float top = own.y + own.h;
-    if (top + listH > Renderer::kCanvasHeight) top = std::max(0.0f, own.y - listH);
+    if (listSide == ListSide::Left) {
+        // Up from the dropdown's bottom edge, scrolling when the canvas is too short.
+        left = std::max(0.0f, own.x - listW - 8.0f);
+        listH = std::min(listH, own.y + own.h);
+        top = own.y + own.h - listH;
+    } else if (top + listH > Renderer::kCanvasHeight) {
+        top = std::max(0.0f, own.y - listH);  // below when it fits, else above
+    }
     GameObject& panel = root.AddChild("List");
-    panel.SetRect(own.x, top, own.w, listH);
+    panel.SetRect(left, top, listW, listH);
     auto& bg = panel.AddComponent<Image>();
     bg.color = listColor;
     bg.cornerRadius = 8;
@@ -105,7 +113,7 @@ void Dropdown::Show() {
     scroll.content = Handle<GameObject>(&content);
     scroll.viewport = Handle<GameObject>(&viewport);
 
-    const float contentW = own.w - 8;
+    const float contentW = listW - 8;
     for (std::size_t i = 0; i < options.size(); ++i) {
         GameObject& item = content.AddChild("Item " + std::to_string(i));
         item.SetRect(0, rowH * static_cast<float>(i), contentW, rowH - 2);

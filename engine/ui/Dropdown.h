@@ -35,6 +35,12 @@ public:
     float itemHeight = 0;    // 0: the dropdown's own height
     int itemFontSize = 0;    // 0: the caption's size
     float maxListHeight = 600;
+    // Where the open list goes. Below (or, when it does not fit, above) the
+    // dropdown; or beside it on the left, its bottom level with the
+    // dropdown's, for a dropdown at the right edge under other controls.
+    enum class ListSide { BelowOrAbove, Left };
+    ListSide listSide = ListSide::BelowOrAbove;
+    float listWidth = 0;     // 0: as wide as the dropdown
 
     int value() const { return value_; }
     // Clamped to the options; notifies only on a change.

@@ -42,7 +42,10 @@ void BannerButtonItem::Init(float bannerId_, const CharacterPtr& ch_, std::int32
     if (auto* icon = BannerIcon.get()) icon->sprite = ch ? ch->Portrait : nullptr;
 
     patchString = number.size() > 2 ? std::string{number[0], '.', number[1]} : std::string("Standard");
-    if (auto* t = BannerTxt.get()) t->text = patchString;
+    // patchString names the object and fills the unlock title; the label is
+    // what the player reads, so the standard one is in their language.
+    if (auto* t = BannerTxt.get())
+        t->text = number.size() > 2 ? patchString : platform::Loc().Get("BannerBtn_Standard", patchString);
     gameObject().SetName(patchString + "_" + (ch ? ch->Name : std::string()));
 
     if (auto* sel = SetBannerBtn.get()) sel->onClick.AddListener([this] { OnSelect(); });

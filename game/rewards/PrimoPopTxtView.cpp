@@ -22,6 +22,10 @@ void Show(engine::GameObject* o, bool show) {
     if (o) o->SetActive(show);
 }
 std::string Primos() { return platform::Loc().Get("Primos", "Glimmerstones"); }
+// "Remaining today: " and the allowance, in the player's language.
+std::string RemainingToday(const std::string& allowance) {
+    return platform::Localization::FillPlaceholders(platform::Loc().Get("RemainingToday", "Remaining today: {0}"), {allowance});
+}
 }  // namespace
 
 void PrimoPopTxtView::Start() {
@@ -44,7 +48,7 @@ void PrimoPopTxtView::setAdFreemos() {
     Show(ad_watchAdTxt.get(), false);
     Show(ad_whaleIco.get(), true);
     SetText(ad_desc, loc.Format("ObtainPrimos_DescWhale", {"14400", Primos(), loc.Format("xWishes", {"90"})}));
-    SetText(FreemoRemainTimer, kUnlimited);
+    SetText(FreemoRemainTimer, RemainingToday(kUnlimitedAllowance));
     if (auto* b = GetFreemosButt.get()) b->gameObject().SetActive(true);
 }
 
@@ -57,15 +61,15 @@ void PrimoPopTxtView::setAdAloy() {
         if (auto* b = get.get()) b->gameObject().SetActive(true);
     });
     Show(gameObject().Find("unlockSpamMail"), true);
-    SetText(AloyRemainTimer, platform::Localization::FillPlaceholders("Remaining today: {0}", {"<color=#C66959>1/1</color>"}));
+    SetText(AloyRemainTimer, RemainingToday("<color=#C66959>1/1</color>"));
 }
 
 void PrimoPopTxtView::setUnlockBanner() {
     auto& loc = platform::Loc();
     SetText(unlock_mainDesc, loc.Format("UnlockBannerDesc", {loc.Get("PinkBalls", "Rose Fates")}));
     SetText(unlock_buttonDesc, loc.Get("Unlock", "Unlock"));
-    SetText(FreemoRemainTimer, kUnlimited);
-    SetText(UnlockRemainTimer, kUnlimited);
+    SetText(FreemoRemainTimer, RemainingToday(kUnlimitedAllowance));
+    SetText(UnlockRemainTimer, RemainingToday(kUnlimitedAllowance));
     if (auto* b = UnlockBannerButt.get()) b->gameObject().SetActive(true);
 }
 

@@ -23,7 +23,8 @@ class PrimoPopTxtView final : public engine::Component {
 public:
     static constexpr std::array<const char*, 7> kPanels = {"ad",           "primo",        "buyFate",   "reset",
                                                            "unlockSpamMail", "unlockBanner", "comingSoon"};
-    static constexpr const char* kUnlimited = "Remaining today: <color=#2B9AEA>\u221E</color>";
+    // The allowance of the unlimited claims, after "Remaining today: ".
+    static constexpr const char* kUnlimitedAllowance = "<color=#2B9AEA>\u221E</color>";
 
     engine::Handle<MainWishViewController> MainVC;
     engine::Handle<engine::Text> FreemoRemainTimer, UnlockRemainTimer;

@@ -17,6 +17,7 @@
 #include "game/persistence/PrefKeys.h"
 #include "game/presentation/BannerButtonItem.h"
 #include "game/wish/BannerView.h"
+#include "platform/localization/Localization.h"
 
 namespace game {
 
@@ -251,7 +252,12 @@ void BannerSchedule::SpawnBanner(float banner, const CharacterPtr& ch) {
         periodChanged = false;
     }
     if (periodChanged)
-        if (auto* t = BannerTimeline.get()) t->text = "Banner Period:\n" + period;
+        if (auto* t = BannerTimeline.get()) {
+            // The schedule's "Always" is data; the player reads it in their language.
+            const auto& loc = platform::Loc();
+            const std::string shown = period == "Always" ? loc.Get("BannerPeriodAlways", "Always") : period;
+            t->text = loc.Get("BannerPeriod", "Banner Period:") + "\n" + shown;
+        }
 
     if (banner == kWeaponBannerId && view) view->setupWeaponBanner();
 }

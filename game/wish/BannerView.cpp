@@ -26,6 +26,7 @@ namespace game {
 namespace {
 
 std::string Localised(const char* key) { return platform::Loc().Get(key, key); }
+std::string Localised(const char* key, const char* english) { return platform::Loc().Get(key, english); }
 
 template <typename T>
 void Show(const engine::Handle<T>& h, bool on) {
@@ -124,7 +125,7 @@ void BannerView::setupCharacterBanner(const CharacterPtr& ch) {
         }
         if (ElementColors.size() > 7) colour = ElementColors[7];
         SetText(BannerTypeTitle, Localised("BannerType_Standard"));
-        SetText(RateUpTitle, "Just Standard");
+        SetText(RateUpTitle, Localised("RateUpTitle_Standard", "Just Standard"));
         SetText(RateUpDesc, Localised("BannerDesc_Standard"));
     } else {
         const BannerSchedule* s = Schedule.get();
@@ -134,7 +135,7 @@ void BannerView::setupCharacterBanner(const CharacterPtr& ch) {
             Show(Banner4StarImgs[i], true);
         }
         SetText(BannerTypeTitle, Localised("BannerType_Character"));
-        SetText(RateUpTitle, "Up Up Up!");
+        SetText(RateUpTitle, Localised("RateUpTitle", "Up Up Up!"));
         SetText(RateUpDesc, Localised("BannerDesc_Character"));
     }
     RebuildTitleRow();
@@ -161,8 +162,11 @@ void BannerView::setupWeaponBanner() {
     SetSprite(BannerWepImg, w1->Splash);
     Show(BannerWepImg, true);
     SetText(RateUpCharDesc, "");
-    SetText(RateUpTitle, "Up Up Up!");
+    SetText(RateUpTitle, Localised("RateUpTitle", "Up Up Up!"));
     SetText(BannerTypeTitle, Localised("BannerType_Weapon"));
+    // The headline line would otherwise keep the last character banner's
+    // "featured 5-star character" wording over two weapons.
+    SetText(RateUpDesc, Localised("BannerDesc_WeaponRateUp"));
 
     if (auto* t = WepPortraitButts[0].get()) t->SetPortrait(w0, "wepbanner");
     if (auto* t = WepPortraitButts[1].get()) t->SetPortrait(w1, "wepbanner");

@@ -11,10 +11,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "platform/localization/Localization.h"
 
 namespace platform::ads {
 
 namespace {
+
+// The overlay is drawn by the game, so it speaks the player's language.
+std::string Say(const char* key, const char* english) { return platform::Loc().Get(key, english); }
 
 // Counts the video down and updates its labels. Holds the network by plain
 // pointer: the network is process-long, the overlay is not.
@@ -31,12 +35,13 @@ protected:
         if (auto* bar = bar_.get()) bar->SetFillAmount(total > 0 ? 1.0f - std::max(left_, 0.0f) / total : 1.0f);
         if (left_ <= 0.0f) {
             finished_ = true;
-            if (auto* t = countdown_.get()) t->text = "Reward earned";
-            if (auto* t = closeLabel_.get()) t->text = "Close";
+            if (auto* t = countdown_.get()) t->text = Say("AdRewardEarned", "Reward earned");
+            if (auto* t = closeLabel_.get()) t->text = Say("Close", "Close");
             network_.VideoFinished();
             return;
         }
-        if (auto* t = countdown_.get()) t->text = "Reward in " + std::to_string(static_cast<int>(std::ceil(left_)));
+        if (auto* t = countdown_.get()) t->text = platform::Localization::FillPlaceholders(Say("AdRewardIn", "Reward in {0}"),
+                                                                  {std::to_string(static_cast<int>(std::ceil(left_)))});
     }
 
 private:
@@ -90,8 +95,8 @@ void StandInAdNetwork::ShowRewardedVideo() {
     auto& cardImg = card.AddComponent<engine::Image>();
     cardImg.color = engine::Color{0.16f, 0.18f, 0.28f, 1.0f};
     cardImg.cornerRadius = 24;
-    Label(card, "Sponsor", "Sponsored video", 44, 0, 60, 800, 80).bold = true;
-    Label(card, "Tagline", "Thanks for supporting the game!", 30, 0, 150, 800, 60);
+    Label(card, "Sponsor", Say("AdSponsored", "Sponsored video"), 44, 0, 60, 800, 80).bold = true;
+    Label(card, "Tagline", Say("AdThanks", "Thanks for supporting the game!"), 30, 0, 150, 800, 60);
     auto& countdown = Label(card, "Countdown", "", 36, 0, 260, 800, 60);
 
     auto& barBack = card.AddChild("BarBack");
@@ -113,7 +118,7 @@ void StandInAdNetwork::ShowRewardedVideo() {
     closeImg.cornerRadius = 35;
     auto& closeButton = close.AddComponent<engine::Button>();
     closeButton.targetGraphic = &closeImg;
-    auto& closeLabel = Label(close, "Label", "Skip", 30, 0, 0, 160, 70);
+    auto& closeLabel = Label(close, "Label", Say("Skip", "Skip"), 30, 0, 0, 160, 70);
     closeButton.onClick.AddListener([this] { VideoClosed(); });
 
     root.AddComponent<AdVideoOverlay>(*this, countdown, barImg, closeLabel);

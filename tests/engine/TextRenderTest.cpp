@@ -114,10 +114,25 @@ TEST_F(TextRenderTest, WrapsAtSpacesOrBetweenCharactersAndAligns) {
         }
     }
 
-    // One word longer than the box is cut rather than overflowing.
-    const TextLayoutResult cut = LayoutText("Supercalifragilistic", style, 120, 1000);
-    EXPECT_GE(cut.lines.size(), 2u);
-    for (const auto& line : cut.lines) EXPECT_LE(line.width, 120.5f);
+    // Latin, Cyrillic and Greek words are never cut: one wider than the box
+    // keeps a line of its own and runs past the edge, and best fit shrinks
+    // it until it fits whole, rather than leaving half a word on each line.
+    for (const std::string word : {"Supercalifragilistic", "Достопримечательность", "Αξιοθέατααα"}) {
+        const TextLayoutResult whole = LayoutText(word + " ab", style, 120, 1000);
+        ASSERT_EQ(whole.lines.size(), 2u) << word;
+        std::string first;
+        for (const auto& r : whole.lines[0].runs) first += r.text;
+        EXPECT_EQ(first, word);
+        EXPECT_GT(whole.lines[0].width, 120.5f) << word;
+
+        TextStyle fit = style;
+        fit.bestFit = true;
+        fit.minSize = 4;
+        const TextLayoutResult shrunk = LayoutText(word, fit, 120, 1000);
+        ASSERT_EQ(shrunk.lines.size(), 1u) << word;
+        EXPECT_LE(shrunk.width, 120.5f) << word;
+        EXPECT_LT(shrunk.fontSize, style.fontSize) << word;
+    }
 
     struct Align {
         TextAnchor anchor;

@@ -68,6 +68,36 @@ TEST_F(WidgetTest, DropdownOpensAListAndAPressedOptionBecomesTheValue) {
     EXPECT_TRUE(dd.expanded());
 }
 
+TEST_F(WidgetTest, DropdownListBesideOnTheLeftStaysOnTheCanvasAndClearOfWhatIsAbove) {
+    // A right-edge dropdown low on the screen: a long list beside it, wider
+    // than the dropdown, bottom level with it; one too tall stops at the top.
+    struct Case {
+        int options;
+        float expectTop;
+    };
+    for (const Case c : {Case{8, 800.0f - 8 * 50 - 8}, Case{40, 0.0f}}) {
+        GameObject& o = Box("Side", 1700, 720, 180, 80);
+        o.AddComponent<Image>();
+        auto& dd = o.AddComponent<Dropdown>();
+        dd.itemHeight = 50;
+        dd.maxListHeight = 2000;
+        dd.listWidth = 300;
+        dd.listSide = Dropdown::ListSide::Left;
+        for (int i = 0; i < c.options; ++i) dd.options.push_back({"Option " + std::to_string(i), {}});
+        host->Frames(1);
+        ASSERT_TRUE(events().Click(o));
+        const Rect list = dd.ListItem(0)->parent()->parent()->parent()->WorldRect();
+        EXPECT_NEAR(list.x + list.w, 1700 - 8, 0.5f) << c.options;
+        EXPECT_NEAR(list.w, 300, 0.5f);
+        EXPECT_NEAR(list.y, c.expectTop, 0.5f) << c.options;
+        EXPECT_LE(list.y + list.h, 800.5f);
+        EXPECT_GE(dd.ListItem(0)->WorldRect().w, 300 - 8 - 0.5f) << "items take the list's width";
+        dd.Hide();
+        o.Destroy();
+        host->Frames(1);
+    }
+}
+
 TEST_F(WidgetTest, SliderFollowsPressAndDragWithinItsRange) {
     GameObject& o = Box("Volume", 100, 100, 1000, 50);
     o.AddComponent<Image>();

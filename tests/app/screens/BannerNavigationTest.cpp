@@ -154,6 +154,9 @@ TEST_F(BannerSceneTest, WeaponTabRemovesTheButtonsAndShowsTheTwoFeaturedWeapons)
     EXPECT_EQ(view->BannerCharImg->sprite, Char(1052)->Splash);
     EXPECT_EQ(view->BannerWepImg->sprite, Char(1053)->Splash);
     EXPECT_EQ(view->RateUpCharName->text, Char(1052)->Nickname() + "\n" + Char(1053)->Nickname());
+    // The headline line speaks of the featured weapons, not of a character.
+    EXPECT_EQ(view->RateUpDesc->text, platform::Loc().Get("BannerDesc_WeaponRateUp", "BannerDesc_WeaponRateUp"));
+    EXPECT_NE(view->RateUpDesc->text, platform::Loc().Get("BannerDesc_Character", "BannerDesc_Character"));
     // Featured weapons stay out of the standard pools; character pools are the permanent ones.
     for (std::int32_t id : {1052, 1053, 1016}) EXPECT_FALSE(Holds(schedule->pools.standardWep5, id) || Holds(schedule->pools.standardWep4, id));
     EXPECT_TRUE(Holds(schedule->pools.standardChars4, 1));
