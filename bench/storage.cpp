@@ -1,8 +1,9 @@
 // Storage costs of the game's busiest moments, on real encrypted files in a
 // temp folder:
-//   TenPullSaves      10 character saves, 2 history saves, 40 preference writes, one durable commit
-//   TenPullSavesWithoutPreferences  the same frame minus the preference writes: a commit
-//                     that touches one file, for comparison with the two-file commit above
+//   TenPullSaves      10 character saves, 2 history saves, 41 preference writes, one durable
+//                     commit; all of it lives in "314", so the commit touches one file
+//   UnlockSaves       a banner unlock with its fate bonus: "123" and "314" in one commit, which
+//                     needs the super-journal and its extra syncs, for comparison
 //   ReadCharacters    ReadAllCharacterInfo over 300 stored characters
 //   OpenAllFiles      opening the three files at start-up, key derivation at full strength included
 //   OpenFilesOnly     the same with the key derivation cut to one round, to show what the files cost
@@ -73,7 +74,7 @@ game::CharacterDataTree Character(int id) {
     return ch;
 }
 
-void TenPull(benchmark::State& state, bool withPreferences) {
+void TenPullSaves(benchmark::State& state) {
     Folder folder;
     Game g(folder);
     auto& db = game::DBLocal::Instance();
@@ -84,16 +85,14 @@ void TenPull(benchmark::State& state, bool withPreferences) {
     const auto pity5 = K::Pity5(K::kLimited), pity4 = K::Pity4(K::kLimited), total = K::BannerTotalPull(K::kLimited);
     int n = 0;
     for (auto _ : state) {
-        if (withPreferences) K::PlayerFates.Set(prefs, K::PlayerFates.Get(prefs) - 10);
+        K::PlayerFates.Set(prefs, K::PlayerFates.Get(prefs) - 10);
         for (int i = 0; i < 10; ++i) {
             auto& ch = chars[static_cast<std::size_t>((n * 10 + i) % 120)];
             ++ch.CopiesOwned;
-            if (withPreferences) {
-                pity5.Set(prefs, pity5.Get(prefs) + 1);
-                pity4.Set(prefs, pity4.Get(prefs) + 1);
-                total.Set(prefs, total.Get(prefs) + 1);
-                K::PlayerTotalPull.Set(prefs, K::PlayerTotalPull.Get(prefs) + 1);
-            }
+            pity5.Set(prefs, pity5.Get(prefs) + 1);
+            pity4.Set(prefs, pity4.Get(prefs) + 1);
+            total.Set(prefs, total.Get(prefs) + 1);
+            K::PlayerTotalPull.Set(prefs, K::PlayerTotalPull.Get(prefs) + 1);
             db.SaveCharacterInfo(ch);
             limited.PulledItems->push_back(ch.CharID);
         }
@@ -103,14 +102,21 @@ void TenPull(benchmark::State& state, bool withPreferences) {
         ++n;
     }
 }
-void TenPullSaves(benchmark::State& state) { TenPull(state, true); }
-void TenPullSavesWithoutPreferences(benchmark::State& state) { TenPull(state, false); }
 BENCHMARK(TenPullSaves)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->Iterations(200);
-BENCHMARK(TenPullSavesWithoutPreferences)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->Iterations(200);
+
+void UnlockSaves(benchmark::State& state) {
+    Folder folder;
+    Game g(folder);
+    auto& db = game::DBLocal::Instance();
+    auto& prefs = platform::storage::Prefs();
+    float banner = 100;
+    for (auto _ : state) {
+        db.SaveAddUnlockedBanner(banner++);
+        K::PlayerFates.Set(prefs, K::PlayerFates.Get(prefs) + 20);
+        if (!platform::storage::CommitFrame()) state.SkipWithError("commit failed");
+    }
+}
+BENCHMARK(UnlockSaves)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->Iterations(200);
 
 void ReadCharacters(benchmark::State& state) {
     Folder folder;

@@ -38,20 +38,28 @@ bool ReadPullStateFromSave(const std::string& dataDir, pulls::BannerKind kind, f
         error = "the game's data folder is unknown on this system; pass --data-dir";
         return false;
     }
-    const fs::path prefs = fs::path(dir) / platform::storage::kPrefsFile;
+    // The counters live in "314"; a save the game has not opened since its
+    // preferences moved there still has them in the earlier file.
+    namespace st = platform::storage;
     std::error_code ec;
-    if (!fs::is_regular_file(prefs, ec)) {
+    const bool general = fs::is_regular_file(fs::path(dir) / st::kGeneralFile, ec);
+    const bool legacy = fs::is_regular_file(fs::path(dir) / st::kLegacyPrefsFile, ec);
+    if (!general && !legacy) {
         error = "no save found in " + dir;
         return false;
     }
+    // Opening a save can write to it (a journal left by a crash is rolled
+    // back, an earlier preference file imported): work on a copy.
     TempFolder copy;
-    for (const char* suffix : {"", "-journal"}) {
-        const fs::path from = fs::path(dir) / (std::string(platform::storage::kPrefsFile) + suffix);
-        if (!fs::exists(from, ec)) continue;
-        fs::copy_file(from, copy.path / from.filename(), fs::copy_options::overwrite_existing, ec);
-        if (ec) {
-            error = "cannot copy " + from.string() + ": " + ec.message();
-            return false;
+    for (const char* file : {st::kGeneralFile, st::kLegacyPrefsFile}) {
+        for (const char* suffix : {"", "-journal"}) {
+            const fs::path from = fs::path(dir) / (std::string(file) + suffix);
+            if (!fs::exists(from, ec)) continue;
+            fs::copy_file(from, copy.path / from.filename(), fs::copy_options::overwrite_existing, ec);
+            if (ec) {
+                error = "cannot copy " + from.string() + ": " + ec.message();
+                return false;
+            }
         }
     }
     platform::storage::StorageSettings settings;
@@ -64,7 +72,7 @@ bool ReadPullStateFromSave(const std::string& dataDir, pulls::BannerKind kind, f
         return false;
     }
     for (const auto& r : opened.storage->Recovered()) {
-        if (r.fileName == platform::storage::kPrefsFile) {
+        if (r.fileName == st::kGeneralFile || r.fileName == st::kLegacyPrefsFile) {
             error = "the save in " + dir + " cannot be read with the game's password";
             return false;
         }

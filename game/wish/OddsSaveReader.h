@@ -1,8 +1,9 @@
 #pragma once
 // Reads a player's pull counters for the odds tool without touching the
-// save: the preference file is copied to a private temp folder and opened
-// there, so even a failed open (which sets an unreadable file aside) can
-// never move or change the player's own files.
+// save: the file holding the counters ("314", and an earlier build's
+// preference file while it is still there) is copied to a private temp
+// folder and opened there, so even a failed open (which sets an unreadable
+// file aside) or an import can never move or change the player's own files.
 
 #include <string>
 

@@ -1,6 +1,7 @@
 #include "platform/storage/KeyDerivation.h"
 
 #include "platform/storage/Pbkdf2.h"
+#include "platform/storage/Storage.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -80,7 +81,8 @@ std::shared_ptr<KeyPrefetch> KeyPrefetch::Start(const std::string& dataDir, cons
                                                 int iterations) {
     auto p = std::make_shared<KeyPrefetch>();
     std::optional<Salt> salt;
-    for (const char* file : {"314", "123", "prefs"}) {
+    // The order in which the open looks for the install's salt.
+    for (const char* file : {kGeneralFile, kPersistentFile, kLegacyPrefsFile}) {
         if (!salt) salt = ReadFileSalt(dataDir + "/" + file);
     }
     p->salt_ = salt ? *salt : RandomSalt();

@@ -2,8 +2,8 @@
 // Key material for the save files.
 //
 // The cipher's own passphrase mode runs PBKDF2 once per file and per open,
-// about 190 ms each here, which would put three files over half a second of
-// start-up. Instead the passphrase is stretched once per start with the same
+// about 190 ms each here, several hundred milliseconds of start-up for the
+// save files. Instead the passphrase is stretched once per start with the same
 // function and strength (PBKDF2-HMAC-SHA512, 256000 rounds) over a random
 // per-install salt, and each file gets its own 256-bit key from that master
 // key by HMAC-SHA256 over the file's name. The files are then keyed with the

@@ -5,25 +5,44 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/core/Log.h"
 #include "platform/storage/Storage.h"
 
 namespace platform::storage {
 
 PrefStore::PrefStore(Storage& storage) : storage_(storage) {}
 
+bool PrefStore::TableExists() {
+    Statement st = storage_.Prepare("SELECT 1 FROM main.sqlite_master WHERE type='table' AND name='prefs'");
+    return st.Step();
+}
+
 bool PrefStore::Prepare() {
     storage_.BeginWrite();
-    if (!storage_.Exec("CREATE TABLE IF NOT EXISTS prefs.kv(key TEXT NOT NULL PRIMARY KEY, kind INTEGER NOT NULL, value) "
+    if (!storage_.Exec("CREATE TABLE IF NOT EXISTS main.prefs(key TEXT NOT NULL PRIMARY KEY, kind INTEGER NOT NULL, value) "
                        "WITHOUT ROWID")) {
         return false;
     }
-    Reload();
-    return true;
+    undo_.clear();
+    values_.clear();
+    return Reload();
 }
 
-void PrefStore::Reload() {
-    values_.clear();
-    Statement st = storage_.Prepare("SELECT key, kind, value FROM prefs.kv");
+int PrefStore::Import(const std::string& schema) {
+    // The earlier file's table has the same columns.
+    Statement has = storage_.Prepare("SELECT 1 FROM \"" + schema + "\".sqlite_master WHERE type='table' AND name='kv'");
+    if (!has.Step()) return has.ErrorCode() == SQLITE_DONE ? 0 : -1;
+    storage_.BeginWrite();
+    if (!storage_.Exec(("INSERT INTO main.prefs(key,kind,value) SELECT key,kind,value FROM \"" + schema + "\".kv").c_str())) {
+        return -1;
+    }
+    const int copied = storage_.Changes();
+    return Reload() ? copied : -1;
+}
+
+bool PrefStore::Reload() {
+    Map fresh;
+    Statement st = storage_.Prepare("SELECT key, kind, value FROM main.prefs");
     while (st.Step()) {
         Value v;
         v.kind = static_cast<Kind>(st.Int(1));
@@ -33,8 +52,29 @@ void PrefStore::Reload() {
             case Kind::String: v.s = st.Text(2); break;
             default: continue;  // a kind this build does not know: leave it unread
         }
-        values_.emplace(st.Text(0), std::move(v));
+        fresh.emplace(st.Text(0), std::move(v));
     }
+    const bool readBack = st.ErrorCode() == SQLITE_DONE;
+    if (readBack) {
+        values_ = std::move(fresh);
+    } else {
+        engine::Log::Line("storage: the preferences could not be read back; keeping the values of the last commit");
+        for (auto& [key, committed] : undo_) {
+            if (committed) {
+                values_.insert_or_assign(key, std::move(*committed));
+            } else if (auto it = values_.find(key); it != values_.end()) {
+                values_.erase(it);
+            }
+        }
+    }
+    undo_.clear();
+    return readBack;
+}
+
+void PrefStore::RememberCommitted(std::string_view key) {
+    if (undo_.find(key) != undo_.end()) return;
+    auto it = values_.find(key);
+    undo_.emplace(std::string(key), it != values_.end() ? std::optional<Value>(it->second) : std::nullopt);
 }
 
 const PrefStore::Value* PrefStore::Find(std::string_view key, Kind kind) const {
@@ -62,7 +102,7 @@ bool PrefStore::HasKey(std::string_view key) const { return values_.find(key) !=
 void PrefStore::Write(std::string_view key, Value value) {
     storage_.BeginWrite();
     Statement st = storage_.Prepare(
-        "INSERT INTO prefs.kv(key,kind,value) VALUES(?1,?2,?3) "
+        "INSERT INTO main.prefs(key,kind,value) VALUES(?1,?2,?3) "
         "ON CONFLICT(key) DO UPDATE SET kind=excluded.kind, value=excluded.value");
     st.Bind(1, key);
     st.Bind(2, static_cast<std::int64_t>(value.kind));
@@ -72,6 +112,7 @@ void PrefStore::Write(std::string_view key, Value value) {
         case Kind::String: st.Bind(3, std::string_view(value.s)); break;
     }
     if (!st.Run()) return;  // logged; memory keeps what the file holds
+    RememberCommitted(key);
     auto it = values_.find(key);
     if (it != values_.end()) {
         it->second = std::move(value);
@@ -103,16 +144,19 @@ void PrefStore::SetString(std::string_view key, std::string_view value) {
 
 void PrefStore::DeleteKey(std::string_view key) {
     storage_.BeginWrite();
-    Statement st = storage_.Prepare("DELETE FROM prefs.kv WHERE key=?1");
+    Statement st = storage_.Prepare("DELETE FROM main.prefs WHERE key=?1");
     st.Bind(1, key);
     if (!st.Run()) return;
+    RememberCommitted(key);
     auto it = values_.find(key);
     if (it != values_.end()) values_.erase(it);
 }
 
 void PrefStore::DeleteAll() {
     storage_.BeginWrite();
-    if (storage_.Exec("DELETE FROM prefs.kv")) values_.clear();
+    if (!storage_.Exec("DELETE FROM main.prefs")) return;
+    for (const auto& [key, value] : values_) RememberCommitted(key);
+    values_.clear();
 }
 
 PrefStore& Prefs() {

@@ -45,8 +45,10 @@ bool Statement::Step() {
     if (!stmt_) return false;
     lastRc_ = sqlite3_step(stmt_);
     if (lastRc_ == SQLITE_ROW) return true;
-    if (lastRc_ != SQLITE_DONE && lastRc_ != SQLITE_CONSTRAINT && (lastRc_ & 0xff) != SQLITE_CONSTRAINT) {
+    // A taken id or unique field is an answer, not a fault.
+    if (lastRc_ != SQLITE_DONE && (lastRc_ & 0xff) != SQLITE_CONSTRAINT) {
         engine::Log::Line("storage: ", sqlite3_errmsg(db_));
+        if (owner_ && !sqlite3_stmt_readonly(stmt_)) owner_->WriteFailed(lastRc_);
     }
     return false;
 }
@@ -76,7 +78,11 @@ struct FileSpec {
     const char* file;
     const char* schema;
 };
-constexpr FileSpec kFiles[] = {{kGeneralFile, "main"}, {kPersistentFile, "persist"}, {kPrefsFile, "prefs"}};
+// The files on the game's connection. An earlier build's preference file is
+// checked with them at open and attached only to be imported.
+constexpr FileSpec kFiles[] = {{kGeneralFile, "main"}, {kPersistentFile, "persist"}};
+constexpr FileSpec kLegacyPrefs = {kLegacyPrefsFile, "legacy"};
+constexpr FileSpec kCheckedFiles[] = {kFiles[0], kFiles[1], kLegacyPrefs};
 
 double MsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -159,10 +165,10 @@ std::string Stamp() {
     return buf;
 }
 
-// Renames a file that cannot be read (and its journal) out of the way.
-// Returns the new path, or nullopt when the rename failed.
-std::optional<fs::path> MoveAside(const fs::path& path) {
-    const std::string base = path.string() + ".unreadable-" + Stamp();
+// Renames a file (and its journal) out of the way, to "<name>.<why>-<UTC
+// time>". Returns the new path, or nullopt when the rename failed.
+std::optional<fs::path> MoveAside(const fs::path& path, const char* why) {
+    const std::string base = path.string() + "." + why + "-" + Stamp();
     fs::path target = base;
     std::error_code ec;
     for (int n = 2; fs::exists(target, ec); ++n) target = base + "-" + std::to_string(n);
@@ -234,7 +240,7 @@ struct StorageOpener {
         // Pass 1: check every existing file on its own, and move aside what
         // cannot be read, before the game connection touches anything.
         std::optional<Salt> installSalt;
-        for (const auto& f : kFiles) {
+        for (const auto& f : kCheckedFiles) {
             const fs::path path = dir / f.file;
             if (!NonEmptyFile(path)) continue;
             const auto salt = ReadFileSalt(path.string());
@@ -248,7 +254,7 @@ struct StorageOpener {
                 if (!installSalt) installSalt = salt;
                 continue;
             }
-            const auto moved = MoveAside(path);
+            const auto moved = MoveAside(path, "unreadable");
             if (!moved) {
                 result.error = "The save file " + path.string() + " cannot be read and cannot be moved aside.";
                 return result;
@@ -313,14 +319,65 @@ struct StorageOpener {
         storage->general_ = std::make_unique<DocumentDb>(*storage, "main");
         storage->persistent_ = std::make_unique<DocumentDb>(*storage, "persist");
         storage->prefs_ = std::make_unique<PrefStore>(*storage);
+
+        // An earlier build's preference file (readable: pass 1 moved it aside
+        // otherwise) is imported by the transaction that creates the table,
+        // so a crash either leaves both as they were or imports it whole, and
+        // an existing table means the import is done.
+        const fs::path legacyPath = dir / kLegacyPrefs.file;
+        const bool legacyFound = NonEmptyFile(legacyPath);
+        bool importing = false;
+        if (legacyFound && !storage->prefs_->TableExists()) {
+            std::string keyPragma = specFor(kLegacyPrefs);
+            {
+                Statement attach = storage->Prepare(std::string("ATTACH DATABASE ?1 AS ") + kLegacyPrefs.schema + " KEY ?2");
+                attach.Bind(1, legacyPath.string());
+                attach.Bind(2, keyPragma);
+                importing = attach.Run();
+            }
+            WipeString(keyPragma);
+            for (auto& [sql, st] : storage->cache_) sqlite3_finalize(st);
+            storage->cache_.clear();
+            if (!importing) {
+                result.error = "The earlier preference file cannot be opened: " + std::string(sqlite3_errmsg(db));
+                return result;
+            }
+        }
         if (!storage->prefs_->Prepare()) {
-            result.error = std::string("The preference file cannot be prepared: ") + sqlite3_errmsg(db);
+            result.error = std::string("The preferences cannot be prepared: ") + sqlite3_errmsg(db);
             return result;
+        }
+        int imported = 0;
+        if (importing) {
+            imported = storage->prefs_->Import(kLegacyPrefs.schema);
+            if (imported < 0) {
+                result.error = std::string("The earlier preference file cannot be imported: ") + sqlite3_errmsg(db);
+                return result;
+            }
         }
         // Schema made by this open goes to disk now, not with the first frame.
         if (!storage->CommitFrame()) {
             result.error = std::string("The save files cannot be written: ") + sqlite3_errmsg(db);
             return result;
+        }
+        if (importing && !storage->Exec((std::string("DETACH DATABASE ") + kLegacyPrefs.schema).c_str())) {
+            result.error = std::string("The earlier preference file cannot be closed: ") + sqlite3_errmsg(db);
+            return result;
+        }
+        if (legacyFound) {
+            // Kept, in case a player wants an older build back.
+            const auto moved = MoveAside(legacyPath, "imported");
+            if (importing) {
+                engine::Log::Line("storage: imported ", imported, " preferences from the earlier file ", kLegacyPrefs.file);
+            } else {
+                engine::Log::Line("storage: the earlier file ", kLegacyPrefs.file, " was imported before");
+            }
+            if (moved) {
+                engine::Log::Line("storage: ", kLegacyPrefs.file, " renamed to ", moved->string());
+            } else {
+                // Harmless: the table exists now, so it is never imported again.
+                engine::Log::Line("storage: ", kLegacyPrefs.file, " could not be renamed");
+            }
         }
         storage->recovered_ = std::move(recovered);
         timings.totalMs = MsSince(start);
@@ -357,7 +414,7 @@ Statement Storage::Prepare(const std::string& sql) {
         }
         it = cache_.emplace(sql, st).first;
     }
-    return Statement(it->second, db_);
+    return Statement(it->second, db_, this);
 }
 
 bool Storage::Exec(const char* sql) {
@@ -366,9 +423,14 @@ bool Storage::Exec(const char* sql) {
     if (rc != SQLITE_OK) {
         engine::Log::Line("storage: ", err ? err : sqlite3_errstr(rc));
         sqlite3_free(err);
+        if ((rc & 0xff) != SQLITE_CONSTRAINT) WriteFailed(rc);
         return false;
     }
     return true;
+}
+
+void Storage::WriteFailed(int) {
+    if (frameOpen_) frameFailed_ = true;
 }
 
 int Storage::Changes() const { return sqlite3_changes(db_); }
@@ -385,7 +447,10 @@ void Storage::BeginWrite() {
     if (frameOpen_ && sqlite3_get_autocommit(db_)) {
         // The engine rolled the frame back on its own (disk full, I/O error):
         // what the preference cache holds from it never reached the files.
+        // The rest of the frame goes into a transaction that CommitFrame
+        // rolls back, since it must not reach the files without its start.
         frameOpen_ = false;
+        frameFailed_ = true;
         AfterRollback();
     }
     if (frameOpen_) return;
@@ -393,11 +458,17 @@ void Storage::BeginWrite() {
 }
 
 bool Storage::CommitFrame() {
-    if (!frameOpen_) return true;
+    if (!frameOpen_ && !frameFailed_) return true;
+    const bool writeFailed = frameFailed_;
     frameOpen_ = false;
-    if (sqlite3_get_autocommit(db_) == 0 && Exec("COMMIT")) return true;
+    frameFailed_ = false;
+    if (!writeFailed && sqlite3_get_autocommit(db_) == 0 && Exec("COMMIT")) {
+        if (prefs_) prefs_->FrameCommitted();
+        return true;
+    }
     if (sqlite3_get_autocommit(db_) == 0) Exec("ROLLBACK");
-    engine::Log::Line("storage: the frame's saves could not be committed and were rolled back");
+    engine::Log::Line(writeFailed ? "storage: a save of this frame failed; the frame's saves were rolled back"
+                                  : "storage: the frame's saves could not be committed and were rolled back");
     AfterRollback();
     return false;
 }

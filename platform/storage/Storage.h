@@ -1,18 +1,26 @@
 #pragma once
 // The save files, on one encrypted connection.
 //
-//   "314"    general document database (what a game reset wipes), schema main
+//   "314"    general document database (what a game reset wipes) and the
+//            preference store (table prefs), schema main
 //   "123"    persistent document database (survives a reset), schema persist
-//   "prefs"  the preference store, schema prefs
 //
 // All writes of a frame go into one transaction that CommitFrame() commits at
 // the end of the frame. With a rollback journal and synchronous=FULL the
-// commit is atomic across the three files (the engine writes a super-journal
-// when a transaction touches more than one), so a crash leaves every file as
-// it was before the frame or after it. WAL would not be atomic across files.
-// The journals stay on disk between commits (journal_mode=PERSIST): making
-// and deleting them on every frame costs a metadata sync each, most of a
-// commit's time on a journaling file system.
+// commit is atomic across both files (the engine writes a super-journal when
+// a transaction touches more than one), so a crash leaves every file as it
+// was before the frame or after it. WAL would not be atomic across files.
+// The preferences share "314" with the documents a wish writes, so a wish
+// frame commits one file, without the super-journal and its extra syncs;
+// only frames that also write "123" (an unlock, a bred character) pay for
+// them. The journals stay on disk between commits (journal_mode=PERSIST):
+// making and deleting them on every frame costs a metadata sync each, most
+// of a commit's time on a journaling file system.
+//
+// Earlier builds kept the preferences in a file of their own, "prefs". When
+// one is found at open, its keys are copied into "314" in the transaction
+// that creates the preference table there (so only once), and the file is
+// then renamed "prefs.imported-<UTC time>", never deleted.
 //
 // A file that cannot be read (wrong password, not a database, truncated or
 // damaged) is never written to: it is renamed aside with a timestamp, a fresh
@@ -35,13 +43,15 @@ namespace platform::storage {
 
 class DocumentDb;
 class PrefStore;
+class Storage;
 
 inline constexpr const char* kGeneralFile = "314";
 inline constexpr const char* kPersistentFile = "123";
-inline constexpr const char* kPrefsFile = "prefs";
+// Where earlier builds kept the preferences; read once, to import them.
+inline constexpr const char* kLegacyPrefsFile = "prefs";
 
 struct RecoveredFile {
-    std::string fileName;   // "314", "123" or "prefs"
+    std::string fileName;   // "314", "123" or "prefs" (an earlier build's preferences)
     std::string movedTo;    // full path of the set-aside copy
     std::string reason;     // the engine's error text, for the log
 };
@@ -58,7 +68,7 @@ struct OpenTimings {
 // spliced into the text.
 class Statement {
 public:
-    Statement(sqlite3_stmt* stmt, sqlite3* db) : stmt_(stmt), db_(db) {}
+    Statement(sqlite3_stmt* stmt, sqlite3* db, Storage* owner = nullptr) : stmt_(stmt), db_(db), owner_(owner) {}
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
     ~Statement();
@@ -81,6 +91,7 @@ public:
 private:
     sqlite3_stmt* stmt_;
     sqlite3* db_;
+    Storage* owner_;  // told when a write fails, so the frame is not committed without it
     int lastRc_ = 0;
 };
 
@@ -90,7 +101,8 @@ public:
         std::unique_ptr<Storage> storage;  // null when the game must not start
         std::string error;                 // why, in plain words (no secrets)
     };
-    // Opens (creating when missing) the three files in settings.dataDir.
+    // Opens (creating when missing) both files in settings.dataDir, importing
+    // an earlier build's preference file found there.
     static OpenResult Open(const StorageSettings& settings);
 
     ~Storage();  // commits the pending frame, then closes
@@ -101,9 +113,11 @@ public:
     DocumentDb& Persistent() { return *persistent_; }
     PrefStore& Prefs() { return *prefs_; }
 
-    // Commits the frame's writes, if any. False when the commit failed: the
-    // frame's writes are then rolled back and the preference cache reloaded,
-    // so memory and disk agree again.
+    // Commits the frame's writes, if any. False when the commit failed, or
+    // when one of the frame's writes failed (a refused write is never
+    // committed without the rest of its frame): the frame's writes are then
+    // rolled back and the preference cache reloaded, so memory and disk agree
+    // again.
     bool CommitFrame();
     bool FrameOpen() const { return frameOpen_; }
 
@@ -121,11 +135,15 @@ public:
 private:
     explicit Storage(sqlite3* db, std::string dataDir);
     void AfterRollback();
+    // A write of this frame did not happen (I/O error, disk full): the frame
+    // must not commit without it.
+    void WriteFailed(int rc);
 
     sqlite3* db_;
     std::string dataDir_;
     std::unordered_map<std::string, sqlite3_stmt*> cache_;
     bool frameOpen_ = false;
+    bool frameFailed_ = false;
     std::unique_ptr<DocumentDb> general_;
     std::unique_ptr<DocumentDb> persistent_;
     std::unique_ptr<PrefStore> prefs_;
@@ -133,6 +151,7 @@ private:
     OpenTimings timings_;
 
     friend struct StorageOpener;
+    friend class Statement;
 };
 
 // The game's storage. The app opens it at start-up (OpenShared) and registers

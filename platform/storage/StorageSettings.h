@@ -13,7 +13,7 @@ class KeyPrefetch;
 inline constexpr int kDefaultKdfIterations = 256000;
 
 struct StorageSettings {
-    std::string dataDir;   // per-user data folder holding "314", "123" and the preferences
+    std::string dataDir;   // per-user data folder holding "314" (with the preferences) and "123"
     std::string password;  // never logged
     // PBKDF2-HMAC-SHA512 rounds for the one key derivation per start. Only
     // tests lower it, to keep hundreds of re-opens fast; the game keeps the

@@ -73,17 +73,21 @@ inline platform::storage::Storage::OpenResult Reopen(const std::string& dir) {
     return platform::storage::Storage::Open(s);
 }
 
-// Every crash child stamps its frame number into all three files in the
-// same commit; returns the number the preferences hold and checks that the
-// two document files agree with it.
+// Every crash child stamps its frame number into the preferences and a
+// document of "314" in each frame's commit, and a frame that writes "123"
+// stamps a document there too, noting that frame's number in the
+// preferences ("crashPersistentFrame"). Returns the number the preferences
+// hold and checks that both files agree with them.
 inline int CheckFrameStamps(platform::storage::Storage& st) {
     const int frames = st.Prefs().GetInt("crashFrames", 0);
+    const int persistentFrame = st.Prefs().GetInt("crashPersistentFrame", 0);
     auto frameIn = [](platform::storage::DocumentDb& db) {
         auto doc = db.GetCollection("CrashFrames").FindById("frame");
         return doc ? doc->value("n", -1) : 0;
     };
     EXPECT_EQ(frameIn(st.General()), frames);
-    EXPECT_EQ(frameIn(st.Persistent()), frames);
+    EXPECT_EQ(frameIn(st.Persistent()), persistentFrame);
+    EXPECT_LE(persistentFrame, frames);
     return frames;
 }
 

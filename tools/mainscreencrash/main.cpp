@@ -7,7 +7,8 @@
 //   a game reset               when the primogems cannot pay a conversion
 // After a reset the same frame notes how many unlocks the files held, so the
 // parent can tell which unlock bonuses belong to the current game. Every
-// frame stamps its number into all three files.
+// frame stamps its number into "314"; an unlock frame also into "123" (a
+// wish frame leaves "123" alone, as in the game, and commits one file).
 //
 // Usage: glimmer_mainscreen_crash_child <data dir> <catalogue dir> <seed>
 // Writes "r" to stdout once the screen has started, and "c" after each
@@ -106,6 +107,8 @@ int main(int argc, char** argv) {
 
     auto framesGeneral = storage.General().GetCollection("CrashFrames");
     auto framesPersistent = storage.Persistent().GetCollection("CrashFrames");
+    int persistentFrame = 0;
+    if (auto doc = framesPersistent.FindById("frame")) persistentFrame = doc->value("n", 0);
     for (;;) {
         auto* mvc = game::FindMainScreen(host->scene());
         if (!mvc || !mvc->started()) {
@@ -128,13 +131,14 @@ int main(int argc, char** argv) {
                     platform::storage::Prefs().SetInt("crashUnlockBase", unlocks);
                 }
             }
-        } else {
-            UnlockOne(*mvc, rng);
+        } else if (UnlockOne(*mvc, rng)) {
+            persistentFrame = frame;
+            framesPersistent.Upsert({{"_id", "frame"}, {"n", frame}});
         }
-        // Written after the action, so a reset does not wipe the count.
+        // Written after the action, so a reset does not wipe the counts.
         platform::storage::Prefs().SetInt("crashFrames", frame);
+        platform::storage::Prefs().SetInt("crashPersistentFrame", persistentFrame);
         framesGeneral.Upsert({{"_id", "frame"}, {"n", frame}});
-        framesPersistent.Upsert({{"_id", "frame"}, {"n", frame}});
         host->Frames(1);
     }
 }

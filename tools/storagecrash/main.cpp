@@ -4,8 +4,10 @@
 //   a ten-pull   fates spent, ~40 counter writes, ten character saves, two history saves
 //   an unlock    a banner unlock with its 20-fate bonus
 //   a claim      100 fates and a claim counter
-// Every frame also stamps a frame number into all three files. The parent
-// checks after each kill that every burst is wholly there or wholly absent.
+// Every frame also stamps its number into "314", and a frame that writes
+// "123" (an unlock) into that file too, so a ten-pull or a claim commits one
+// file and an unlock two. The parent checks after each kill that every burst
+// is wholly there or wholly absent.
 //
 // Usage: glimmer_storage_crash_child <data dir> <kdf rounds> <seed>
 // Writes one byte to stdout once the files are open, and one after each
@@ -73,6 +75,7 @@ int main(int argc, char** argv) {
     for (;;) {
         const int fates = K::PlayerFates.Get(prefs);
         const std::uint32_t pick = rng.Below(10);
+        bool unlockFrame = false;
         if (fates < 10) {
             K::PlayerFates.Set(prefs, fates + 100);
             prefs.SetInt("crashClaims", prefs.GetInt("crashClaims", 0) + 1);
@@ -97,6 +100,7 @@ int main(int argc, char** argv) {
             db.SavePullHistory(limited);
             db.SavePullHistory(game::BannerHistory{"general", std::nullopt, std::vector<int>(fresh.begin(), fresh.end())});
         } else {
+            unlockFrame = true;
             db.SaveAddUnlockedBanner(static_cast<float>(100 + unlocked));
             ++unlocked;
             K::PlayerFates.Set(prefs, K::PlayerFates.Get(prefs) + 20);
@@ -104,7 +108,10 @@ int main(int argc, char** argv) {
         const int frame = prefs.GetInt("crashFrames", 0) + 1;
         prefs.SetInt("crashFrames", frame);
         framesGeneral.Upsert({{"_id", "frame"}, {"n", frame}});
-        framesPersistent.Upsert({{"_id", "frame"}, {"n", frame}});
+        if (unlockFrame) {
+            prefs.SetInt("crashPersistentFrame", frame);
+            framesPersistent.Upsert({{"_id", "frame"}, {"n", frame}});
+        }
         if (!storage.CommitFrame()) return 5;
         if (write(STDOUT_FILENO, "c", 1) != 1) return 4;
     }

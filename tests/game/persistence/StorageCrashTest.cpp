@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <random>
 #include <thread>
@@ -14,6 +17,7 @@
 #include "platform/storage/DocumentDb.h"
 #include "platform/storage/PrefStore.h"
 #include "platform/storage/Storage.h"
+#include "tests/platform/storage/EarlierLayout.h"
 #include "tests/platform/storage/TempDir.h"
 #include "tests/support/CrashHarness.h"
 
@@ -37,8 +41,17 @@ int CheckInvariants(const std::string& dir, int run) {
     auto& st = *opened.storage;
     EXPECT_TRUE(st.Recovered().empty()) << "a crash must never look like a damaged file";
     auto& prefs = st.Prefs();
+    // The two save files and their journals, nothing else: the preferences
+    // live in "314". A kill after a two-file commit finished but before the
+    // engine deleted its super-journal leaves that (empty of meaning) file.
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        EXPECT_TRUE(name == "314" || name == "123" || name == "314-journal" || name == "123-journal" ||
+                    name.rfind("314-mj", 0) == 0)
+            << name;
+    }
 
-    // Every frame stamps all three files.
+    // Every frame stamps "314", a frame that writes "123" that file too.
     const int frames = crash::CheckFrameStamps(st);
 
     // Ten-pulls: counters, history and copies move together.
@@ -108,6 +121,79 @@ TEST(StorageCrashTest, EveryBurstIsWhollyThereOrWhollyAbsentAfterSigkill) {
     EXPECT_GT(killedMidRun, kKills / 2);
     EXPECT_GT(framesTotal, kKills / 4);  // a frame is waited for in about every other kill
     std::printf("storage crash test: %d kills, %lld frames committed\n", kKills, framesTotal);
+}
+
+std::string Bytes(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The earlier preference file, wherever it is now: at its own name, or set
+// aside after the import. Exactly one copy, unchanged.
+void ExpectEarlierFileKept(const std::string& dir, const std::string& bytes, bool imported) {
+    std::vector<std::string> copies;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        if ((name == "prefs" || name.rfind("prefs.imported-", 0) == 0) && name.find("journal") == std::string::npos) {
+            copies.push_back(name);
+            EXPECT_EQ(Bytes(e.path()), bytes) << name;
+        }
+    }
+    ASSERT_EQ(copies.size(), 1u);
+    if (imported) {
+        EXPECT_NE(copies[0], "prefs");
+    }
+}
+
+TEST(StorageCrashTest, AKillDuringTheImportOfAnEarlierPreferenceFileLosesNothing) {
+    constexpr int kRuns = 40;
+    std::mt19937 rng(20261223);
+    auto earlierLayout = [](const glimmer_test::TempDir& dir) {
+        glimmer_test::WriteEarlierLayout(dir.str(), crash::kPassword, crash::kKdfRounds,
+                                         "('PlayerPrimos',1,12345),('last5star',3,'lost')");
+        return Bytes(dir.path() / "prefs");
+    };
+    // How long the child takes to open the files, import included: the
+    // kills are spread over that time.
+    std::chrono::microseconds openTime{};
+    {
+        glimmer_test::TempDir dir;
+        earlierLayout(dir);
+        ASSERT_FALSE(HasFailure());
+        const auto start = std::chrono::steady_clock::now();
+        const crash::Child child = crash::Spawn(kChild, {dir.str(), std::to_string(crash::kKdfRounds), "1"});
+        ASSERT_GT(child.pid, 0);
+        ASSERT_TRUE(crash::ReadAck(child));
+        openTime = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+        ASSERT_TRUE(crash::KillAndReap(child));
+    }
+    int importedBeforeTheKill = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        glimmer_test::TempDir dir;
+        const std::string earlierBytes = earlierLayout(dir);
+        ASSERT_FALSE(HasFailure());
+        const crash::Child child = crash::Spawn(kChild, {dir.str(), std::to_string(crash::kKdfRounds), std::to_string(rng())});
+        ASSERT_GT(child.pid, 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(rng() % (openTime.count() * 3 / 2 + 1)));
+        ASSERT_TRUE(crash::KillAndReap(child));
+        if (!std::filesystem::exists(dir.path() / "prefs")) ++importedBeforeTheKill;
+        ExpectEarlierFileKept(dir.str(), earlierBytes, false);
+
+        auto opened = crash::Reopen(dir.str());
+        ASSERT_TRUE(opened.storage) << opened.error;
+        EXPECT_TRUE(opened.storage->Recovered().empty());
+        EXPECT_EQ(opened.storage->Prefs().GetInt("PlayerPrimos", 28800), 12345);
+        EXPECT_EQ(opened.storage->Prefs().GetString("last5star"), "lost");
+        EXPECT_TRUE(opened.storage->General().GetCollection("MyCharacterInfo").FindById(5).has_value());
+        EXPECT_TRUE(opened.storage->Persistent().GetCollection("UidSave").FindById("700000001").has_value());
+        ExpectEarlierFileKept(dir.str(), earlierBytes, true);
+        if (HasFailure()) return;
+    }
+    std::printf("import crash test: %d of %d kills came after the import\n", importedBeforeTheKill, kRuns);
+    // Not vacuous: some kills came after the import, some before it.
+    EXPECT_GT(importedBeforeTheKill, 0);
+    EXPECT_LT(importedBeforeTheKill, kRuns);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/storage/KeyDerivation.h"
 #include "platform/storage/PrefStore.h"
 #include "platform/storage/Storage.h"
+#include "tests/platform/storage/EarlierLayout.h"
 #include "tests/platform/storage/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -186,7 +187,8 @@ TEST_F(StorageTest, FilesHoldNoReadableTextAndOneKeyDerivationServesAStart) {
         db->Prefs().SetString("Plaintextcanary", "Plaintextcanary");
         db->CommitFrame();
     }
-    for (const char* f : {"314", "123", "prefs"}) {
+    EXPECT_FALSE(fs::exists(dir.path() / "prefs")) << "the preferences live in 314";
+    for (const char* f : {"314", "123"}) {
         const std::string bytes = ReadAll(dir.path() / f);
         ASSERT_GT(bytes.size(), 1000u) << f;
         EXPECT_EQ(bytes.find("Plaintextcanary"), std::string::npos) << f;
@@ -230,6 +232,64 @@ TEST_F(StorageTest, APrefetchedKeyOpensNewAndExistingFilesWithoutDerivingAgain) 
     ASSERT_TRUE(r.storage);
     EXPECT_EQ(r.storage->Timings().derivations, 1);
     EXPECT_TRUE(r.storage->Recovered().empty());
+}
+
+std::vector<fs::path> FilesStartingWith(const fs::path& dir, const std::string& prefix) {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        if (e.path().filename().string().rfind(prefix, 0) == 0) out.push_back(e.path());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST_F(StorageTest, AnEarlierPreferenceFileIsImportedOnceAndKeptAside) {
+    const std::string password = "Test0Password1With2Digits34";
+    glimmer_test::WriteEarlierLayout(dir.str(), password, 1000,
+                                     "('PlayerPrimos',1,12345),('limitedPity5',1,-7),('volume',2,0.25),"
+                                     "('starterJoined',3,'1766400000123'),('last5star',3,'lost')");
+    ASSERT_FALSE(HasFailure());
+    const std::string earlierBytes = ReadAll(dir.path() / "prefs");
+    ASSERT_TRUE(fs::exists(dir.path() / "prefs-journal"));
+    {
+        auto db = OpenOk(Settings(dir, password));
+        ASSERT_TRUE(db);
+        EXPECT_TRUE(db->Recovered().empty());
+        auto& p = db->Prefs();
+        EXPECT_EQ(p.GetInt("PlayerPrimos", 28800), 12345);
+        EXPECT_EQ(p.GetInt("limitedPity5", 0), -7);
+        EXPECT_EQ(p.GetFloat("volume", 1), 0.25f);
+        EXPECT_EQ(p.GetString("starterJoined"), "1766400000123");
+        EXPECT_EQ(p.Size(), 5u);
+        EXPECT_EQ(db->General().GetCollection("MyCharacterInfo").FindById(5)->at("CopiesOwned"), 3);
+    }
+    // Set aside whole, journal and all, under its new name; nothing deleted.
+    EXPECT_FALSE(fs::exists(dir.path() / "prefs"));
+    EXPECT_FALSE(fs::exists(dir.path() / "prefs-journal"));
+    const auto kept = FilesStartingWith(dir.path(), "prefs.imported-");
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(ReadAll(kept[0]), earlierBytes);
+    EXPECT_EQ(kept[1], kept[0].string() + "-journal");
+
+    // The import was committed with the table: a reopen finds the keys
+    // in "314". A later change stands, even if the earlier file turns up
+    // again (the game stopped before renaming it): it is not imported twice.
+    {
+        auto db = OpenOk(Settings(dir, password));
+        ASSERT_TRUE(db);
+        EXPECT_EQ(db->Prefs().GetString("last5star"), "lost");
+        db->Prefs().SetInt("PlayerPrimos", 100);
+        db->Prefs().DeleteKey("last5star");
+        ASSERT_TRUE(db->CommitFrame());
+    }
+    fs::copy_file(kept[0], dir.path() / "prefs");
+    auto db = OpenOk(Settings(dir, password));
+    ASSERT_TRUE(db);
+    EXPECT_TRUE(db->Recovered().empty());
+    EXPECT_EQ(db->Prefs().GetInt("PlayerPrimos", 28800), 100);
+    EXPECT_FALSE(db->Prefs().HasKey("last5star"));
+    EXPECT_FALSE(fs::exists(dir.path() / "prefs"));
+    EXPECT_EQ(FilesStartingWith(dir.path(), "prefs.imported-").size(), 3u);
 }
 
 struct Damage {
@@ -276,25 +336,31 @@ TEST_P(StorageRecoveryTest, UnreadableFileIsMovedAsideUntouchedAndTheRestSurvive
         ASSERT_EQ(rec.size(), 1u);
         EXPECT_EQ(rec[0].fileName, d.file);
     } else {
-        EXPECT_EQ(rec.size(), 3u);  // every file was keyed with the other password
+        EXPECT_EQ(rec.size(), 2u);  // every file was keyed with the other password
     }
     const auto moved = std::find_if(rec.begin(), rec.end(), [&](auto& x) { return x.fileName == d.file; });
     ASSERT_NE(moved, rec.end());
     EXPECT_EQ(ReadAll(moved->movedTo), damagedBytes) << "the set-aside copy must be byte for byte what was there";
     for (const auto& line : logLines) EXPECT_EQ(line.find(password), std::string::npos);
 
-    // The fresh file works, and an undamaged neighbour kept its data.
-    auto fresh = (std::string(d.file) == "123" ? db.Persistent() : db.General()).GetCollection("Keep");
+    // The fresh file works, and an undamaged neighbour kept its data (an
+    // unreadable earlier preference file costs nothing that "314" holds).
     const std::string file = d.file;
-    if (file != "prefs") {
-        EXPECT_EQ(fresh.Count(), 0);
+    if (file == "123") {
+        EXPECT_EQ(db.Persistent().GetCollection("Keep").Count(), 0);
+    }
+    if (file == "314") {
+        EXPECT_EQ(db.General().GetCollection("Keep").Count(), 0);
+        EXPECT_EQ(db.Prefs().GetInt("kept", 0), 0);
     }
     if (d.apply && file != "314") {
         EXPECT_EQ(db.General().GetCollection("Keep").Count(), 200);
-    }
-    if (d.apply && file != "prefs") {
         EXPECT_EQ(db.Prefs().GetInt("kept", 0), 1);
     }
+    if (d.apply && file != "123") {
+        EXPECT_EQ(db.Persistent().GetCollection("Keep").Count(), 200);
+    }
+    EXPECT_FALSE(fs::exists(dir.path() / "prefs"));
     db.Prefs().SetInt("after", 2);
     EXPECT_TRUE(db.CommitFrame());
 }
@@ -304,7 +370,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Damage{"WrongPassword", "314", {}},
         Damage{"NotADatabase", "123", [](const fs::path& p) { WriteAll(p, std::string(8192, 'z')); }},
-        Damage{"PlainTextFile", "prefs", [](const fs::path& p) { WriteAll(p, "just some notes, not a save\n"); }},
+        Damage{"EarlierPreferenceFileInPlainText", "prefs",
+               [](const fs::path& p) { WriteAll(p, "just some notes, not a save\n"); }},
         Damage{"TruncatedMidPage", "314", [](const fs::path& p) { fs::resize_file(p, fs::file_size(p) / 2 + 100); }},
         Damage{"TruncatedToHeader", "123", [](const fs::path& p) { fs::resize_file(p, 10); }},
         Damage{"FlippedByteDeepInside", "314",

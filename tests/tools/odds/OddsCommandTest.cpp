@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -15,6 +16,7 @@
 #include "platform/storage/PrefStore.h"
 #include "platform/storage/Storage.h"
 #include "tests/game/wish/ExactRates.h"
+#include "tests/platform/storage/EarlierLayout.h"
 #include "tests/platform/storage/TempDir.h"
 
 namespace game::odds {
@@ -199,6 +201,30 @@ std::string Bytes(const std::filesystem::path& p) {
     return s.str();
 }
 
+// Every file of a folder with its bytes.
+std::map<std::string, std::string> Snapshot(const std::string& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) files[e.path().filename().string()] = Bytes(e.path());
+    return files;
+}
+
+CliRun OneWishFromSave(const std::string& dir, bool json = true) {
+    std::vector<std::string> args = {"simulate", "--banner", "limited", "--wishes", "1", "--size", "1", "--seed", "4",
+                                     "--from-save", "--data-dir", dir};
+    if (json) args.push_back("--json");
+    return Odds(args);
+}
+
+// Pity 89 and a stored loss: the one pull is a featured 5-star at 90.
+void ExpectGuaranteedFeaturedFive(const CliRun& r) {
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["five_star"], 1);           // pity 89 + 1
+    EXPECT_EQ(j["featured_five_star"], 1);  // the stored loss guarantees it
+    EXPECT_EQ(j["won_5050"], 0);
+    EXPECT_EQ(j["five_star_pity_histogram"]["90"], 1);
+}
+
 TEST(OddsFromSave, StartsFromThePlayersCountersAndLeavesTheSaveAlone) {
     glimmer_test::TempDir dir;
     {
@@ -213,31 +239,35 @@ TEST(OddsFromSave, StartsFromThePlayersCountersAndLeavesTheSaveAlone) {
         PrefKeys::Last5Star.Set(prefs, "lost");
         ASSERT_TRUE(opened.storage->CommitFrame());
     }
-    const auto prefsFile = std::filesystem::path(dir.str()) / "prefs";
-    const std::string before = Bytes(prefsFile);
-    const CliRun r = Odds({"simulate", "--banner", "limited", "--wishes", "1", "--size", "1", "--seed", "4", "--from-save",
-                        "--data-dir", dir.str(), "--json"});
-    ASSERT_EQ(r.code, 0) << r.err;
-    const auto j = nlohmann::json::parse(r.out);
-    EXPECT_EQ(j["five_star"], 1);           // pity 89 + 1
-    EXPECT_EQ(j["featured_five_star"], 1);  // the stored loss guarantees it
-    EXPECT_EQ(j["won_5050"], 0);
-    EXPECT_EQ(j["five_star_pity_histogram"]["90"], 1);
-    EXPECT_EQ(Bytes(prefsFile), before);
+    const auto before = Snapshot(dir.str());
+    ASSERT_TRUE(before.count("314"));
+    ExpectGuaranteedFeaturedFive(OneWishFromSave(dir.str()));
+    EXPECT_EQ(Snapshot(dir.str()), before);
+
+    // A save the game has not opened since the counters moved into "314":
+    // they are read from the earlier file, which stays where and as it was.
+    glimmer_test::TempDir earlier;
+    glimmer_test::WriteEarlierLayout(earlier.str(), platform::storage::StorageSettings::PasswordFromEnvironment(),
+                                     kTestKdfIterations, "('limitedPity5',1,89),('last5star',3,'lost')");
+    ASSERT_FALSE(HasFailure());
+    const auto earlierBefore = Snapshot(earlier.str());
+    ASSERT_TRUE(earlierBefore.count("prefs"));
+    ExpectGuaranteedFeaturedFive(OneWishFromSave(earlier.str()));
+    EXPECT_EQ(Snapshot(earlier.str()), earlierBefore);
 
     // An unreadable save is reported, and stays exactly where and as it was.
-    glimmer_test::TempDir broken;
-    const auto brokenFile = std::filesystem::path(broken.str()) / "prefs";
-    { std::ofstream(brokenFile, std::ios::binary) << std::string(4096, 'x'); }
-    const CliRun bad = Odds({"simulate", "--banner", "limited", "--wishes", "1", "--size", "1", "--seed", "4", "--from-save",
-                          "--data-dir", broken.str()});
-    EXPECT_EQ(bad.code, 2);
-    EXPECT_NE(bad.err.find("cannot be read with the game's password"), std::string::npos) << bad.err;
-    EXPECT_EQ(Bytes(brokenFile), std::string(4096, 'x'));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(broken.str()), std::filesystem::directory_iterator()), 1);
+    for (const char* file : {"314", "prefs"}) {
+        SCOPED_TRACE(file);
+        glimmer_test::TempDir broken;
+        const auto brokenFile = std::filesystem::path(broken.str()) / file;
+        { std::ofstream(brokenFile, std::ios::binary) << std::string(4096, 'x'); }
+        const CliRun bad = OneWishFromSave(broken.str(), false);
+        EXPECT_EQ(bad.code, 2);
+        EXPECT_NE(bad.err.find("cannot be read with the game's password"), std::string::npos) << bad.err;
+        EXPECT_EQ(Snapshot(broken.str()), (std::map<std::string, std::string>{{file, std::string(4096, 'x')}}));
+    }
 
-    const CliRun none = Odds({"simulate", "--banner", "limited", "--wishes", "1", "--size", "1", "--seed", "4", "--from-save",
-                           "--data-dir", (std::filesystem::path(broken.str()) / "nothing").string()});
+    const CliRun none = OneWishFromSave((std::filesystem::path(dir.str()) / "nothing").string(), false);
     EXPECT_NE(none.err.find("no save found"), std::string::npos) << none.err;
 }
 

@@ -1,0 +1,125 @@
+// A frame whose commit fails (a write or a sync refused by the disk) must
+// leave the files as they were before it, the preference cache showing what
+// the files hold, and the next frame committing as usual.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "platform/storage/DocumentDb.h"
+#include "platform/storage/PrefStore.h"
+#include "platform/storage/Storage.h"
+#include "tests/platform/storage/FaultVfs.h"
+#include "tests/platform/storage/TempDir.h"
+
+using platform::storage::Json;
+using platform::storage::Storage;
+using platform::storage::StorageSettings;
+using Fault = glimmer_test::FaultVfs::Fault;
+using Op = glimmer_test::FaultVfs::Op;
+
+namespace {
+
+StorageSettings Settings(const glimmer_test::TempDir& dir) {
+    StorageSettings s;
+    s.dataDir = dir.str();
+    s.password = "Test0Password1With2Digits34";
+    s.kdfIterations = 1000;
+    return s;
+}
+
+struct FailedFrame {
+    const char* name;
+    bool spansFiles;  // the frame also writes "123", so its commit needs a super-journal
+    Fault fault;
+};
+
+void PrintTo(const FailedFrame& f, std::ostream* os) { *os << f.name; }
+
+class FailedCommitTest : public ::testing::TestWithParam<FailedFrame> {};
+
+// A frame shaped like a wish or an unlock: counters, a deleted key,
+// documents, and for an unlock a document in the other file.
+void WriteFrame(Storage& db, int fates, bool spansFiles) {
+    auto& p = db.Prefs();
+    p.SetInt("PlayerFates", fates);
+    p.SetInt("limitedPity5", 1);
+    p.SetString("last5star", "lost");
+    p.DeleteKey("didReview");
+    auto chars = db.General().GetCollection("MyCharacterInfo");
+    chars.Upsert({{"_id", 5}, {"CopiesOwned", 2}});
+    for (int id = 6; id < 16; ++id) chars.Upsert({{"_id", id}, {"CopiesOwned", 1}, {"pad", std::string(300, 'x')}});
+    if (spansFiles) db.Persistent().GetCollection("UnlockedBanners").Upsert({{"_id", 711.0}, {"unlocked", true}});
+}
+
+TEST_P(FailedCommitTest, TheFrameIsRolledBackWholeAndTheNextOneCommits) {
+    const FailedFrame& c = GetParam();
+    glimmer_test::TempDir dir;
+    std::vector<std::string> lines;
+    auto previousSink = engine::Log::SetSink([&](std::string_view l) { lines.emplace_back(l); });
+    {
+        glimmer_test::FaultVfs vfs;
+        auto opened = Storage::Open(Settings(dir));
+        ASSERT_TRUE(opened.storage) << opened.error;
+        Storage& db = *opened.storage;
+        db.Prefs().SetInt("PlayerFates", 180);
+        db.Prefs().SetInt("didReview", 1);
+        db.General().GetCollection("MyCharacterInfo").Upsert({{"_id", 5}, {"CopiesOwned", 1}});
+        db.Persistent().GetCollection("UnlockedBanners");
+        ASSERT_TRUE(db.CommitFrame());
+
+        vfs.Arm(c.fault);
+        WriteFrame(db, 170, c.spansFiles);
+        EXPECT_FALSE(db.CommitFrame()) << "a refused write or sync must not be reported as saved";
+        EXPECT_GT(vfs.Failures(), 0) << "the fault never happened: the case tests nothing";
+
+        // The cache shows the committed values again, the disk still failing.
+        EXPECT_EQ(db.Prefs().GetInt("PlayerFates", -1), 180);
+        EXPECT_FALSE(db.Prefs().HasKey("limitedPity5"));
+        EXPECT_FALSE(db.Prefs().HasKey("last5star"));
+        EXPECT_EQ(db.Prefs().GetInt("didReview", 0), 1);
+
+        vfs.Clear();
+        auto chars = db.General().GetCollection("MyCharacterInfo");
+        ASSERT_TRUE(chars.FindById(5).has_value());
+        EXPECT_EQ(chars.FindById(5)->at("CopiesOwned"), 1);
+        EXPECT_EQ(chars.Count(), 1);
+        EXPECT_EQ(db.Persistent().GetCollection("UnlockedBanners").Count(), 0);
+
+        // The next frame goes through, on the same connection.
+        WriteFrame(db, 160, c.spansFiles);
+        EXPECT_TRUE(db.CommitFrame());
+        EXPECT_EQ(db.Prefs().GetInt("PlayerFates", -1), 160);
+    }
+    engine::Log::SetSink(previousSink);
+
+    auto reopened = Storage::Open(Settings(dir));
+    ASSERT_TRUE(reopened.storage) << reopened.error;
+    Storage& db = *reopened.storage;
+    EXPECT_TRUE(db.Recovered().empty()) << "a failed commit must not leave a file that looks damaged";
+    EXPECT_EQ(db.Prefs().GetInt("PlayerFates", -1), 160);
+    EXPECT_EQ(db.Prefs().GetString("last5star"), "lost");
+    EXPECT_FALSE(db.Prefs().HasKey("didReview"));
+    EXPECT_EQ(db.General().GetCollection("MyCharacterInfo").FindById(5)->at("CopiesOwned"), 2);
+    EXPECT_EQ(db.General().GetCollection("MyCharacterInfo").Count(), 11);
+    EXPECT_EQ(db.Persistent().GetCollection("UnlockedBanners").Count(), c.spansFiles ? 1 : 0);
+    for (const auto& l : lines) EXPECT_EQ(l.find("Test0Password1With2Digits34"), std::string::npos);
+}
+
+// Writes into the journal happen while the frame runs, writes into the
+// database file and every sync during the commit; "skip" moves the fault
+// from the frame's first write to the middle of it or of the commit.
+INSTANTIATE_TEST_SUITE_P(
+    Faults, FailedCommitTest,
+    ::testing::Values(
+        FailedFrame{"FirstJournalWrite", false, {Op::Write, "314-journal", 0, false, SQLITE_IOERR_WRITE}},
+        FailedFrame{"JournalWriteMidFrameOnce", false, {Op::Write, "314-journal", 3, true, SQLITE_IOERR_WRITE}},
+        FailedFrame{"DiskFullMidFrame", false, {Op::Write, "314-journal", 3, false, SQLITE_FULL}},
+        FailedFrame{"DatabaseWriteMidCommit", false, {Op::Write, "314", 1, false, SQLITE_IOERR_WRITE}},
+        FailedFrame{"JournalSync", false, {Op::Sync, "314-journal", 0, false, SQLITE_IOERR_FSYNC}},
+        FailedFrame{"DatabaseSyncOnce", false, {Op::Sync, "314", 0, true, SQLITE_IOERR_FSYNC}},
+        FailedFrame{"SecondFileJournalWrite", true, {Op::Write, "123-journal", 0, false, SQLITE_IOERR_WRITE}},
+        FailedFrame{"SuperJournalSync", true, {Op::Sync, "314-mj*", 0, false, SQLITE_IOERR_FSYNC}},
+        FailedFrame{"SecondFileWriteMidCommit", true, {Op::Write, "123", 0, false, SQLITE_IOERR_WRITE}}),
+    [](const ::testing::TestParamInfo<FailedFrame>& p) { return std::string(p.param.name); });
+
+}  // namespace
