@@ -310,7 +310,9 @@ void BuildBannerArea(GameObject& parent, game::BannerSchedule& schedule, game::B
     }
 
     // The featured name block, bottom right over the art.
-    auto& plate = Panel(area, "NamePlate", 860, 640, 600, 130, Color(0.04f, 0.05f, 0.10f, 0.78f), 24);
+    // Nearly opaque: the art runs on under it, and a dark button of a coat
+    // showing through reads as a stray dot beside the name.
+    auto& plate = Panel(area, "NamePlate", 860, 640, 600, 130, Color(0.04f, 0.05f, 0.10f, 0.93f), 24);
     plate.raycastTarget = false;
     auto& band = Panel(area, "BannerColorBand", 884, 640, 552, 6, Color(0.5f, 0.5f, 0.6f, 1.0f), 3);
     band.raycastTarget = false;
@@ -396,7 +398,8 @@ void BuildBannerArea(GameObject& parent, game::BannerSchedule& schedule, game::B
 void BuildRatesPanel(GameObject& parent, game::BannerView& view) {
     auto& dim = Panel(parent, "RatesPanel", 0, 0, 1920, 1080, Color(0, 0, 0, 0.6f));
     GameObject& panel = dim.gameObject();
-    Panel(panel, "RatesCard", 210, 70, 1500, 940, kPanel, 32);
+    // Opaque: the banner's own texts must not ghost through the list.
+    Panel(panel, "RatesCard", 210, 70, 1500, 940, kPanel.WithAlpha(1.0f), 32);
     Label(panel, "RatesHeading", 260, 96, 900, 64, Text("RatesTitle", "Items in this wish"), 44, kInk,
           TextAnchor::MiddleLeft, true);
     auto& close = MakeButton(panel, "CloseRates", 1580, 96, 90, 64, kPanelLight, "X", 32);

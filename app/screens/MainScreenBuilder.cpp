@@ -104,12 +104,24 @@ engine::Button& SideButton(GameObject& column, const std::string& name, float y,
     return b;
 }
 
-engine::GameObject& Badge(GameObject& parent, const std::string& name, const std::string& text) {
-    auto& badge = Panel(parent, name, 128, -10, 62, 34, Color{0.86f, 0.30f, 0.28f, 1.0f}, 17);
+engine::GameObject& Badge(GameObject& parent, const std::string& name, const std::string& text, float width = 62,
+                          Color colour = Color{0.86f, 0.30f, 0.28f, 1.0f}) {
+    auto& badge = Panel(parent, name, 190 - width, -10, width, 34, colour, 17);
     badge.raycastTarget = false;
-    auto& t = Label(badge.gameObject(), "Text", 0, 0, 62, 34, text, 18, kInk, TextAnchor::MiddleCenter, true);
-    t.gameObject().Stretch();
+    auto& t = Label(badge.gameObject(), "Text", 6, 0, width - 12, 34, text, 18, kInk, TextAnchor::MiddleCenter, true);
+    t.wrap = false;
+    t.bestFit = true;
+    t.minSize = 12;
     return badge.gameObject();
+}
+
+// A side button whose screen is not in the game yet rests, greyed, with a
+// "soon" badge, instead of taking presses that do nothing.
+void ShowAsComingSoon(engine::Button& button) {
+    button.interactable = false;
+    if (auto* caption = button.gameObject().Find("Text"))
+        if (auto* t = caption->GetComponent<engine::Text>()) t->color = kInkSoft.WithAlpha(0.55f);
+    Badge(button.gameObject(), "ComingSoon", Tr("ComingSoonBadge", "Soon"), 96, Color{0.36f, 0.40f, 0.56f, 1.0f});
 }
 
 void BuildSideButtons(GameObject& root, game::MainWishViewController& mvc) {
@@ -374,6 +386,10 @@ game::MainWishViewController& BuildMainScreen(engine::Scene& scene, const MainSc
     BuildStarterPicker(root, mvc, cat);
     BuildStorageNotice(root, mvc);
     BuildBlocker(root, mvc);
+    // The battle hub has no panel in the scene yet, so nothing answers the
+    // battle button; once a builder hands over ResetBattleChooser it is live.
+    if (!mvc.ResetBattleChooser)
+        if (auto* battle = mvc.DoOpenBattle.get()) ShowAsComingSoon(*battle);
     return mvc;
 }
 

@@ -296,6 +296,13 @@ TEST_F(MainScreenTest, SmallControlsOpenTheirLinksAndGrantTheirBonusOnce) {
     EXPECT_EQ(urls->opened, (std::vector<std::string>{"https://store.test/sibling", "https://store.test/sibling",
                                                       "https://chat.test/invite", "market://details?id=com.test.wish"}));
     EXPECT_EQ(TextOf("FateCounter"), "200");
+
+    // Nothing answers the battle button yet: it rests, badged, and takes no press.
+    Tap("ClosePop");
+    EXPECT_TRUE(Visible("DoOpenBattle/ComingSoon"));
+    const auto press = host->events().Click(*Find("DoOpenBattle"));
+    EXPECT_FALSE(press.ok);
+    EXPECT_NE(press.reason.find("not interactable"), std::string::npos) << press.reason;
 }
 
 }  // namespace
