@@ -142,7 +142,11 @@ void BuildSideButtons(GameObject& root, game::MainWishViewController& mvc) {
     mvc.BC_GetPrimo = &sibling;
     mvc.BC_Incentive = &Badge(sibling.gameObject(), "BC_Incentive", "+10");
     y += step;
-    mvc.BC_ReleaseDesc = &Label(column, "BC_ReleaseDesc", 0, y - 10, 180, 40, "", 16, kInkSoft, TextAnchor::MiddleCenter);
+    // Two short lines between the buttons; a longer sentence shrinks to stay there.
+    auto& releaseDesc = Label(column, "BC_ReleaseDesc", 0, y - 10, 180, 44, "", 16, kInkSoft, TextAnchor::MiddleCenter);
+    releaseDesc.bestFit = true;
+    releaseDesc.minSize = 11;
+    mvc.BC_ReleaseDesc = &releaseDesc;
     y += 34;
     mvc.ButtJoinDiscord = &SideButton(column, "ButtJoinDiscord", y, Tr("Community", "Community"));
     y += step;
@@ -153,7 +157,10 @@ void BuildSideButtons(GameObject& root, game::MainWishViewController& mvc) {
     auto& drop = dropBg.gameObject().AddComponent<engine::Dropdown>();
     drop.targetGraphic = &dropBg;
     auto& caption = Label(dropBg.gameObject(), "Label", 0, 0, 180, 64, "English", 24, kInk, TextAnchor::MiddleCenter, true);
-    caption.gameObject().Stretch();
+    caption.gameObject().Stretch(8, 0, 8, 0);
+    caption.wrap = false;  // "Bahasa Indonesia" on one line, a little smaller
+    caption.bestFit = true;
+    caption.minSize = 14;
     drop.captionText = &caption;
     // The sixteen names open beside the column, wide enough for the longest
     // and short enough to stay below the wallet.
@@ -261,7 +268,11 @@ void BuildAloyJoin(GameObject& root, game::PrimoPopTxtView& pop, const game::Cat
     GameObject& o = dim.gameObject();
     Panel(o, "Card", 560, 170, 800, 740, kPanel, 36);
     Picture(o, "Splash", 610, 200, 700, 520, cat.CharAloy ? cat.CharAloy->Splash : engine::SpriteRef{});
-    Label(o, "Title", 560, 730, 800, 60, Tr("AloyJoined", "A new friend joined you!"), 40, kGold, TextAnchor::MiddleCenter, true);
+    auto& title = Label(o, "Title", 580, 730, 760, 60, Tr("AloyJoined", "A new friend joined you!"), 40, kGold,
+                        TextAnchor::MiddleCenter, true);
+    title.wrap = false;
+    title.bestFit = true;
+    title.minSize = 24;
     Label(o, "Name", 560, 786, 800, 40, cat.CharAloy ? cat.CharAloy->Nickname() : "", 28, kInk, TextAnchor::MiddleCenter);
     auto& ok = MakeButton(o, "CloseAloyJoin", 810, 834, 300, 64, kGold, Tr("OK", "OK"), 30, kInkDark);
     engine::Handle<GameObject> self(&o);

@@ -1,8 +1,9 @@
 // Every label a player can see on the main screen, its pop-up panels, the
-// banner view and the rates list is in the chosen language. The screen is
-// walked in the languages that are not written in Latin letters, where an
-// English leftover stands out by its letters alone; names and other
-// catalogue texts, which are the same words in every language, are allowed.
+// banner view and the rates list is in the chosen language and fits its box.
+// The screen is walked in all sixteen languages: in each, no label may run
+// past its box; in those not written in Latin letters an English leftover
+// also stands out by its letters alone, while names and other catalogue
+// texts, which are the same words in every language, are allowed.
 
 #include <algorithm>
 #include <cctype>
@@ -105,70 +106,105 @@ protected:
         return found;
     }
 
-    void ExpectTranslated(const std::string& state) {
-        const auto left = EnglishLeftovers();
-        std::string list;
-        for (const auto& l : left) list += "\n  " + l;
-        EXPECT_TRUE(left.empty()) << platform::Loc().CurrentLanguage() << ", " << state << ":" << list;
+    // "path: text" for every visible label whose text runs past its box: cut
+    // off by a mask, spilling onto its neighbours or over its button's edge.
+    std::vector<std::string> Overflowing() {
+        host->Frames(2);
+        std::vector<std::string> found;
+        struct Walk {
+            std::vector<std::string>& found;
+            void Visit(engine::GameObject& o) {
+                if (!o.activeInHierarchy()) return;
+                if (auto* text = o.GetComponent<engine::Text>(); text && text->enabled() && !text->text.empty()) {
+                    const engine::Rect box = o.WorldRect();
+                    const engine::TextLayoutResult& r = text->Layout({box.w, box.h});
+                    // A line's spacing below the glyphs may hang a little out; a
+                    // further line or a longer word may not.
+                    if (r.width > box.w + 1.0f || r.height > box.h + 6.0f) {
+                        std::ostringstream line;
+                        line << o.Path() << ": \"" << text->VisibleText() << "\" needs " << r.width << "x" << r.height
+                             << " in " << box.w << "x" << box.h;
+                        found.push_back(line.str());
+                    }
+                }
+                for (std::size_t i = 0; i < o.childCount(); ++i) Visit(o.child(i));
+            }
+        } walk{found};
+        for (std::size_t i = 0; i < host->scene().rootCount(); ++i) walk.Visit(host->scene().root(i));
+        return found;
+    }
+
+    void Check(const std::string& state) {
+        auto report = [&](const char* what, const std::vector<std::string>& found) {
+            std::string list;
+            for (const auto& l : found) list += "\n  " + l;
+            EXPECT_TRUE(found.empty()) << platform::Loc().CurrentLanguage() << ", " << state << ", " << what << ":" << list;
+        };
+        report("runs past its box", Overflowing());
+        if (checkEnglish) report("still in English", EnglishLeftovers());
     }
 
     void OpenPanel(const char* panel, std::int32_t amount = 0, bool glitter = false) {
         Main()->ShowPopUpConvert(panel, amount, glitter);
-        ExpectTranslated(std::string("pop-up ") + panel);
+        Check(std::string("pop-up ") + panel);
         Main()->HidePopUp();
     }
+
+    bool checkEnglish = false;
 
     std::set<std::string> catalogueLines;
     std::set<std::string> nameWords;
 };
 
-TEST_F(MainScreenLanguageTest, NoLabelIsLeftInEnglishInTheLanguagesWithTheirOwnScript) {
-    // Traditional and Simplified Chinese, Japanese, Korean, Thai, Russian.
-    for (const int lang : {1, 2, 3, 8, 9, 12}) {
+TEST_F(MainScreenLanguageTest, EveryLabelFitsInEveryLanguageAndNoneIsLeftInEnglish) {
+    for (int lang = 0; lang < 16; ++lang) {
         FreshInstall();
         Main()->langSelector->SetValue(lang);  // the screen is rebuilt in it
         host->Frames(2);
-        ASSERT_EQ(platform::Loc().CurrentLanguage(), game::MainWishViewController::LanguageName(lang));
+        const std::string name = game::MainWishViewController::LanguageName(lang);
+        ASSERT_EQ(platform::Loc().CurrentLanguage(), name);
+        // Chinese (both), Japanese, Korean, Thai and Russian have scripts of their own.
+        checkEnglish = lang == 1 || lang == 2 || lang == 3 || lang == 8 || lang == 9 || lang == 12;
         CollectCatalogueTexts();
 
         ASSERT_TRUE(Visible("McChooserObj"));
-        ExpectTranslated("starter picker");
+        Check("starter picker");
         Tap("ChooseBoy");
-        ExpectTranslated("character banner");
+        Check("character banner");
 
         Tap("LockBtn");  // the first locked banner of the version
         ASSERT_TRUE(Visible("PopConvert/unlockBanner"));
-        ExpectTranslated("unlock offer");
+        Check("unlock offer");
         Main()->HidePopUp();
         for (const char* panel : {"ad", "buyFate", "reset", "unlockSpamMail", "comingSoon"}) OpenPanel(panel);
         OpenPanel("buyFate", 0, true);
         OpenPanel("primo", 3);
 
         Tap("ViewRates");
-        ExpectTranslated("rates list of a character banner");
+        Check("rates list of a character banner");
         Tap("CloseRates");
 
         Tap("StandardBanner");
         Tap("BannerSelector/BannerStrip/Content/Standard_Quorvel");
-        ExpectTranslated("standard banner");
+        Check("standard banner");
         Tap("WeaponBanner");
-        ExpectTranslated("weapon banner");
+        Check("weapon banner");
         Tap("ViewRates");
-        ExpectTranslated("rates list of the weapon banner");
+        Check("rates list of the weapon banner");
         Tap("CloseRates");
         Tap("WepPortraitButt0");
-        ExpectTranslated("weapon course set");
+        Check("weapon course set");
 
         Tap("langSelector");
-        ExpectTranslated("language list open");
+        Check("language list open");
         Main()->langSelector->Hide();
         Tap("SetPatchDrop");
-        ExpectTranslated("version list open");
+        Check("version list open");
         Schedule().SetPatchDrop->Hide();
 
         Find("UIBlocker")->SetActive(true);
         Find("AloyJoin")->SetActive(true);
-        ExpectTranslated("input blocker and mail announcement");
+        Check("input blocker and mail announcement");
     }
 }
 
