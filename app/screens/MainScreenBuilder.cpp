@@ -101,6 +101,15 @@ void BuildWallet(GameObject& root, game::MainWishViewController& mvc) {
 engine::Button& SideButton(GameObject& column, const std::string& name, float y, const std::string& caption,
                            Color colour = Color{0.12f, 0.15f, 0.25f, 0.92f}) {
     auto& b = MakeButton(column, name, 0, y, 180, 76, colour, caption, 24);
+    // Some languages' words fill the whole button: keep a margin, shrink if need be.
+    if (auto* label = b.gameObject().Find("Text")) {
+        label->Stretch(12, 0, 12, 0);
+        if (auto* t = label->GetComponent<engine::Text>()) {
+            t->wrap = false;
+            t->bestFit = true;
+            t->minSize = 16;
+        }
+    }
     return b;
 }
 
