@@ -129,8 +129,10 @@ bool NonEmptyFile(const fs::path& p) {
 // Empty when the file reads back whole with this key; else the reason.
 // quick_check walks every page, so a wrong key, a foreign file or a cut-off
 // tail shows up now rather than in the middle of a save. A hot journal left
-// by a crash is rolled back here, as on any open.
-std::string VerifyFile(const fs::path& path, const std::string& keySpec) {
+// by a crash is rolled back here, as on any open. `inUse` is set when the
+// file could not be read because another connection holds it locked (a
+// second copy of the game in the middle of a save): nothing wrong with it.
+std::string VerifyFile(const fs::path& path, const std::string& keySpec, bool& inUse) {
     sqlite3* db = nullptr;
     std::string problem;
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -148,6 +150,7 @@ std::string VerifyFile(const fs::path& path, const std::string& keySpec) {
             }
         }
         if (rc != SQLITE_OK && problem.empty()) problem = sqlite3_errmsg(db);
+        inUse = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
         sqlite3_finalize(st);
     } else {
         problem = db ? sqlite3_errmsg(db) : "cannot open";
@@ -245,10 +248,17 @@ struct StorageOpener {
             if (!NonEmptyFile(path)) continue;
             const auto salt = ReadFileSalt(path.string());
             std::string problem = "file shorter than its header";
+            bool inUse = false;
             if (salt) {
                 std::string keyPragma = keys.SpecFor(*salt, f.file);
-                problem = VerifyFile(path, keyPragma);
+                problem = VerifyFile(path, keyPragma, inUse);
                 WipeString(keyPragma);
+            }
+            if (inUse) {
+                // Moving it aside would take a sound save away from the
+                // copy of the game that is writing it.
+                result.error = "The save file " + path.string() + " is in use by another running copy of the game.";
+                return result;
             }
             if (problem.empty()) {
                 if (!installSalt) installSalt = salt;

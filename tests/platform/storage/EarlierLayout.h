@@ -15,16 +15,28 @@
 
 namespace glimmer_test {
 
-// Runs SQL on a save file (made when missing) with the key the game gives
-// it: the install's salt and a key derived for the file's name.
-inline void RunOnSaveFile(const std::filesystem::path& file, const std::string& password, int kdfRounds,
-                          const platform::storage::Salt& salt, const std::string& sql) {
+// A connection of its own to a save file (made when missing), with the key
+// the game gives it: the install's salt and a key derived for the file's
+// name. Null when it cannot be opened.
+inline sqlite3* OpenSaveFile(const std::filesystem::path& file, const std::string& password, int kdfRounds,
+                             const platform::storage::Salt& salt) {
     std::string keySpec = platform::storage::RawKeySpec(
         platform::storage::MasterKey::Derive(password, salt, kdfRounds).ForFile(file.filename().string()), salt);
     sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
-    ASSERT_EQ(sqlite3_key_v2(db, "main", keySpec.data(), static_cast<int>(keySpec.size())), SQLITE_OK);
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
+        sqlite3_key_v2(db, "main", keySpec.data(), static_cast<int>(keySpec.size())) != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        db = nullptr;
+    }
     platform::storage::WipeString(keySpec);
+    return db;
+}
+
+// Runs SQL on a save file, on a connection of its own.
+inline void RunOnSaveFile(const std::filesystem::path& file, const std::string& password, int kdfRounds,
+                          const platform::storage::Salt& salt, const std::string& sql) {
+    sqlite3* db = OpenSaveFile(file, password, kdfRounds, salt);
+    ASSERT_NE(db, nullptr) << file;
     char* err = nullptr;
     EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
     sqlite3_free(err);

@@ -292,6 +292,41 @@ TEST_F(StorageTest, AnEarlierPreferenceFileIsImportedOnceAndKeptAside) {
     EXPECT_EQ(FilesStartingWith(dir.path(), "prefs.imported-").size(), 3u);
 }
 
+TEST_F(StorageTest, AFileLockedByAnotherCopyOfTheGameIsNeverMovedAside) {
+    const std::string password = "Test0Password1With2Digits34";
+    {
+        auto db = OpenOk(Settings(dir, password));
+        ASSERT_TRUE(db);
+        db->Prefs().SetInt("PlayerFates", 42);
+        db->Persistent().GetCollection("UnlockedBanners").Insert({{"_id", 711.0}, {"unlocked", true}});
+        ASSERT_TRUE(db->CommitFrame());
+    }
+    const auto salt = platform::storage::ReadFileSalt((dir.path() / "314").string());
+    ASSERT_TRUE(salt.has_value());
+    for (const char* file : {"314", "123"}) {
+        SCOPED_TRACE(file);
+        // The other copy is in the middle of a commit: it holds the write lock.
+        sqlite3* other = glimmer_test::OpenSaveFile(dir.path() / file, password, 1000, *salt);
+        ASSERT_NE(other, nullptr);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        const std::string bytes = ReadAll(dir.path() / file);
+        auto r = Storage::Open(Settings(dir, password));
+        EXPECT_FALSE(r.storage);
+        EXPECT_NE(r.error.find("in use by another running copy"), std::string::npos) << r.error;
+        EXPECT_EQ(ReadAll(dir.path() / file), bytes);
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(other);
+    }
+    for (const auto& e : fs::directory_iterator(dir.path())) {
+        EXPECT_EQ(e.path().filename().string().find("unreadable"), std::string::npos) << e.path();
+    }
+    auto db = OpenOk(Settings(dir, password));
+    ASSERT_TRUE(db);
+    EXPECT_TRUE(db->Recovered().empty());
+    EXPECT_EQ(db->Prefs().GetInt("PlayerFates", 0), 42);
+    EXPECT_EQ(db->Persistent().GetCollection("UnlockedBanners").Count(), 1);
+}
+
 struct Damage {
     const char* name;
     const char* file;
