@@ -9,6 +9,7 @@
 #include <numbers>
 
 #include "engine/render/ImageDecode.h"
+#include "engine/render/PixelBlend.h"
 
 namespace engine {
 
@@ -57,6 +58,8 @@ SdlTexture::~SdlTexture() {
     if (rendererAlive_ && *rendererAlive_) {
         DropScaledCopy();
         if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    } else if (scaled_.pixels != nullptr) {
+        SDL_FreeSurface(scaled_.pixels);  // a plain surface of ours, not the renderer's
     }
 }
 
@@ -221,23 +224,9 @@ void Renderer::FillSurface(const Rect& rect, Color color) {
         }
         return;
     }
-    // Source-over in 8-bit fixed point, two channels per 32-bit lane (the
-    // sums never carry: src * a + dst * (255 - a) <= 255 * 255).
-    const std::uint32_t a = c.a;
-    const std::uint32_t ia = 255 - a;
-    const std::uint32_t srcRB = ((static_cast<std::uint32_t>(c.r) * a) << 16) | (static_cast<std::uint32_t>(c.b) * a);
-    const std::uint32_t srcAG = ((255u * a) << 16) | (static_cast<std::uint32_t>(c.g) * a);
-    for (int y = y0; y < y1; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * pitch);
-        for (int x = x0; x < x1; ++x) {
-            const std::uint32_t d = row[x];
-            std::uint32_t rb = (d & 0x00FF00FFu) * ia + srcRB + 0x00800080u;
-            std::uint32_t ag = ((d >> 8) & 0x00FF00FFu) * ia + srcAG + 0x00800080u;
-            rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-            ag = ((ag + ((ag >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-            row[x] = rb | (ag << 8);
-        }
-    }
+    const pixels::Tint colour{c.r, c.g, c.b, c.a};
+    for (int y = y0; y < y1; ++y)
+        pixels::FillRow(reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * pitch) + x0, x1 - x0, colour);
 }
 
 void Renderer::FillRect(const Rect& rect, Color color) {
@@ -258,14 +247,12 @@ void Renderer::FillRect(const Rect& rect, Color color) {
 
 const Renderer::Corners* Renderer::RoundCorners(int radius) {
     if (auto it = corners_.find(radius); it != corners_.end()) return &it->second;
-    // Anti-aliased quarter discs, one texture per corner and radius, drawn
-    // 1:1: the software renderer blends unscaled, unflipped copies fast.
-    Corners c{};
+    // Anti-aliased quarter discs, one per corner and radius, drawn 1:1.
+    Corners c;
+    const float r = static_cast<float>(radius);
     for (int k = 0; k < 4; ++k) {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, radius, radius, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (s == nullptr) return nullptr;
-        auto* px = static_cast<std::uint32_t*>(s->pixels);
-        const float r = static_cast<float>(radius);
+        auto& cover = c.coverage[k];
+        cover.resize(static_cast<std::size_t>(radius) * static_cast<std::size_t>(radius));
         for (int y = 0; y < radius; ++y) {
             for (int x = 0; x < radius; ++x) {
                 // k: 0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right;
@@ -276,16 +263,49 @@ const Renderer::Corners* Renderer::RoundCorners(int radius) {
                 const float dy = (k == 0 || k == 1) ? r - fy : fy;
                 const float d = std::sqrt(dx * dx + dy * dy);
                 const float a = std::clamp(r - d + 0.5f, 0.0f, 1.0f);
-                const auto alpha = static_cast<std::uint32_t>(std::lround(a * 255.0f));
-                px[y * (s->pitch / 4) + x] = (alpha << 24) | 0x00FFFFFFu;
+                cover[static_cast<std::size_t>(y * radius + x)] = static_cast<std::uint8_t>(std::lround(a * 255.0f));
             }
+        }
+        // Off-screen the coverage is drawn by our own loop: SDL's copy of
+        // such a small texture costs far more in set-up than in pixels.
+        if (surface_ != nullptr) continue;
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, radius, radius, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (s == nullptr) return nullptr;
+        for (int y = 0; y < radius; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
+            for (int x = 0; x < radius; ++x)
+                row[x] = (std::uint32_t{cover[static_cast<std::size_t>(y * radius + x)]} << 24) | 0x00FFFFFFu;
         }
         c.tex[k] = SDL_CreateTextureFromSurface(renderer_, s);
         if (c.tex[k] != nullptr) SDL_SetTextureBlendMode(c.tex[k], SDL_BLENDMODE_BLEND);
         SDL_FreeSurface(s);
         if (c.tex[k] == nullptr) return nullptr;
     }
-    return &corners_.emplace(radius, c).first->second;
+    return &corners_.emplace(radius, std::move(c)).first->second;
+}
+
+void Renderer::CoverPixels(const std::uint8_t* coverage, int x, int y, int size, Color color) {
+    SDL_RenderFlush(renderer_);  // queued SDL draws land first
+    // The clip in whole pixels, rounded outwards, as ApplyClip hands it to
+    // SDL, which drew the corners before: they keep their pixels at a clip's edge.
+    int cx0 = 0, cy0 = 0, cx1 = surface_->w, cy1 = surface_->h;
+    if (!clips_.empty()) {
+        const Rect& c = clips_.back();
+        cx0 = std::max(cx0, static_cast<int>(std::floor(c.x)));
+        cy0 = std::max(cy0, static_cast<int>(std::floor(c.y)));
+        cx1 = std::min(cx1, static_cast<int>(std::ceil(c.x + c.w)));
+        cy1 = std::min(cy1, static_cast<int>(std::ceil(c.y + c.h)));
+    }
+    const int x0 = std::max(x, cx0), y0 = std::max(y, cy0);
+    const int x1 = std::min(x + size, cx1), y1 = std::min(y + size, cy1);
+    if (x1 <= x0 || y1 <= y0) return;
+    const SDL_Color c = ToSdl(color);
+    const pixels::Tint colour{c.r, c.g, c.b, c.a};
+    auto* base = static_cast<std::uint8_t*>(surface_->pixels);
+    for (int yy = y0; yy < y1; ++yy) {
+        auto* row = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(yy) * surface_->pitch);
+        pixels::CoverRow(row + x0, coverage + static_cast<std::ptrdiff_t>(yy - y) * size + (x0 - x), x1 - x0, colour);
+    }
 }
 
 void Renderer::FillRoundedRect(const Rect& rect, float radius, Color color) {
@@ -312,6 +332,10 @@ void Renderer::FillRoundedRect(const Rect& rect, float radius, Color color) {
     fill(x1 - r, y0 + r, r, h - 2 * r);
     const SDL_Rect at[4] = {{x0, y0, r, r}, {x1 - r, y0, r, r}, {x0, y1 - r, r, r}, {x1 - r, y1 - r, r, r}};
     for (int k = 0; k < 4; ++k) {
+        if (surface_ != nullptr) {
+            CoverPixels(corners->coverage[k].data(), at[k].x, at[k].y, r, color);
+            continue;
+        }
         Tint(corners->tex[k], color);
         SDL_RenderCopy(renderer_, corners->tex[k], nullptr, &at[k]);
     }
@@ -619,39 +643,15 @@ void Renderer::BlendPixels(const SDL_Surface& src, int x, int y, Color tint, boo
     const int y1 = std::min(surface_->h, static_cast<int>(std::lround(clip.y + clip.h)));
     if (x1 <= x0 || y1 <= y0) return;
     const SDL_Color t = ToSdl(tint);
-    const bool plainColour = t.r == 255 && t.g == 255 && t.b == 255;
+    const pixels::Tint blend{t.r, t.g, t.b, t.a};
+    const bool copy = opaque && t.a == 255 && blend.Plain();
     auto* dstBase = static_cast<std::uint8_t*>(surface_->pixels);
     const auto* srcBase = static_cast<const std::uint8_t*>(src.pixels);
-    auto mul = [](std::uint32_t a, std::uint32_t b) { return (a * b + 128 + ((a * b + 128) >> 8)) >> 8; };
     for (int yy = y0; yy < y1; ++yy) {
         auto* row = reinterpret_cast<std::uint32_t*>(dstBase + static_cast<std::ptrdiff_t>(yy) * surface_->pitch);
         const auto* in = reinterpret_cast<const std::uint32_t*>(srcBase + static_cast<std::ptrdiff_t>(yy - y) * src.pitch);
-        if (opaque && t.a == 255 && plainColour) {
-            std::copy(in + (x0 - x), in + (x1 - x), row + x0);
-            continue;
-        }
-        for (int xx = x0; xx < x1; ++xx) {
-            std::uint32_t s = in[xx - x];
-            const std::uint32_t a = mul(s >> 24, t.a);
-            if (a == 0) continue;
-            if (!plainColour)
-                s = (mul((s >> 16) & 0xFF, t.r) << 16) | (mul((s >> 8) & 0xFF, t.g) << 8) | mul(s & 0xFF, t.b);
-            if (a == 255) {
-                row[xx] = 0xFF000000u | (s & 0x00FFFFFFu);
-                continue;
-            }
-            // Source-over in 8-bit fixed point, two channels per 32-bit lane,
-            // the same sums as the plain fill uses.
-            const std::uint32_t ia = 255 - a;
-            const std::uint32_t d = row[xx];
-            const std::uint32_t srcRB = (((s >> 16) & 0xFF) * a << 16) | ((s & 0xFF) * a);
-            const std::uint32_t srcAG = ((255u * a) << 16) | (((s >> 8) & 0xFF) * a);
-            std::uint32_t rb = (d & 0x00FF00FFu) * ia + srcRB + 0x00800080u;
-            std::uint32_t ag = ((d >> 8) & 0x00FF00FFu) * ia + srcAG + 0x00800080u;
-            rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-            ag = ((ag + ((ag >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-            row[xx] = rb | (ag << 8);
-        }
+        if (copy) std::copy(in + (x0 - x), in + (x1 - x), row + x0);
+        else pixels::BlendRow(row + x0, in + (x0 - x), x1 - x0, blend);
     }
 }
 

@@ -140,10 +140,14 @@ private:
     bool InitCommon(std::string& error);
     void ApplyClip();
     void FillSurface(const Rect& rect, Color color);
+    // Quarter discs of one radius: top-left, top-right, bottom-left, bottom-right.
     struct Corners {
-        SDL_Texture* tex[4];  // top-left, top-right, bottom-left, bottom-right
+        std::vector<std::uint8_t> coverage[4];  // radius x radius, row by row: drawn off-screen
+        SDL_Texture* tex[4] = {};               // the same as textures: drawn in a window
     };
     const Corners* RoundCorners(int radius);
+    // A colour through a corner's coverage (size x size, top-left at x, y), clipped as SDL clips.
+    void CoverPixels(const std::uint8_t* coverage, int x, int y, int size, Color color);
     // The copy of `t` at w x h for plain blits, or null to draw `t` itself.
     const SdlTexture::ScaledCopy* ScaledCopyFor(const SdlTexture& t, int w, int h);
     // Source-over of a copy's pixels onto the off-screen canvas, clipped.

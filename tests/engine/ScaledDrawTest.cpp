@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+
 #include "engine/render/ImageDecode.h"
 #include "engine/render/Renderer.h"
 
@@ -98,6 +100,30 @@ TEST_F(ScaledDrawTest, MakingACopyKeepsTheClipInForce) {
     renderer->EndFrame();
     EXPECT_GT(At(250, 250).r, 200) << "inside the clip";
     EXPECT_EQ(At(400, 400).r, 0) << "the fill after the copy must still be clipped";
+}
+
+TEST_F(ScaledDrawTest, APictureThatOutlivesItsRendererStillFreesItsCopy) {
+    // A picture held past the renderer's end (a cache emptied after the
+    // window closed) must not leave its copy's pixels behind.
+    auto round = [] {
+        std::string error;
+        auto r = Renderer::CreateOffscreen(error);
+        ASSERT_TRUE(r) << error;
+        engine::DecodedImage img;
+        img.width = img.height = 2;
+        img.rgba.assign(16, 200);
+        auto t = r->Upload(img, error);
+        ASSERT_TRUE(t) << error;
+        r->BeginFrame(Color(0, 0, 0, 1));
+        r->DrawTexture(*t, nullptr, {0, 0, 300, 300}, Color::White());
+        r->EndFrame();
+        r.reset();
+        t.reset();
+    };
+    round();  // SDL's own first-use allocations happen here
+    const int before = SDL_GetNumAllocations();
+    round();
+    EXPECT_EQ(SDL_GetNumAllocations(), before);
 }
 
 TEST_F(ScaledDrawTest, ASizeThatKeepsChangingIsStillDrawnAtEverySize) {
