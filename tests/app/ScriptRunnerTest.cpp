@@ -49,9 +49,13 @@ TEST_F(ScriptRunnerTest, CommandsActLikeAPlayer) {
         "expect-text LanguageDropdown 简体中文\n"
         "expect-hidden \"LanguageDropdown List\"\n"
         "seconds 0.5\n"
-        "expect-visible Title\n");
+        "expect-visible Title\n"
+        "pause\n");
     EXPECT_TRUE(ok) << out.str();
     EXPECT_EQ(out.str(), "");
+    EXPECT_TRUE(host->applicationPaused()) << "pause sends the app to the background";
+    EXPECT_TRUE(runner->RunText("resume\n", "t.txt"));
+    EXPECT_FALSE(host->applicationPaused());
 }
 
 TEST_F(ScriptRunnerTest, AClickThatCannotLandFailsWithTheReason) {
