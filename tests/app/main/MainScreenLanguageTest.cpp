@@ -202,6 +202,12 @@ TEST_F(MainScreenLanguageTest, EveryLabelFitsInEveryLanguageAndNoneIsLeftInEngli
         Check("version list open");
         Schedule().SetPatchDrop->Hide();
 
+        // What only a later session shows: the mail, new items, a recovered save.
+        Main()->CheckMailButt->gameObject().SetActive(true);
+        Main()->NewCharAlert->SetActive(true);
+        Main()->StorageNotice->SetActive(true);
+        Check("mail button, new-items marker and storage notice");
+        Main()->StorageNotice->SetActive(false);
         Find("UIBlocker")->SetActive(true);
         Find("AloyJoin")->SetActive(true);
         Check("input blocker and mail announcement");
