@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -145,6 +146,62 @@ TEST_F(LocalizationTableTest, EveryCatalogueRecordHasItsNamesInTheCatalogueLangu
         for (const auto& key : keys) {
             ASSERT_TRUE(table_->HasKey(key)) << key << " (record " << r.id << ")";
             for (const auto& lang : kCatalogueLanguages) EXPECT_FALSE(Cell(key, lang).empty()) << key << " in " << lang;
+        }
+    }
+}
+
+TEST_F(LocalizationTableTest, EveryCharacterLineIsTranslatedInEveryLanguageAndKeepsItsNameHighlight) {
+    // An untranslated cell falls back to English, so "differs from English"
+    // is what a player of that language sees. The long text's brackets
+    // become the name's colour: exactly one pair, around the name as written
+    // in English (names are not translated).
+    auto bracketed = [](const std::string& s) -> std::optional<std::string> {
+        const auto open = s.find('[');
+        const auto close = s.find(']');
+        if (open == std::string::npos || close == std::string::npos || close < open) return std::nullopt;
+        if (s.find('[', open + 1) != std::string::npos || s.find(']', close + 1) != std::string::npos) return std::nullopt;
+        return s.substr(open + 1, close - open - 1);
+    };
+    const auto records = assetgen::LoadCatalogue(std::string(GLIMMER_SOURCE_DIR) + "/assets/catalogue");
+    int characters = 0;
+    for (const auto& r : records) {
+        if (r.IsWeapon()) continue;
+        ++characters;
+        const std::string shortKey = "CharMemDescShort/" + Lower(r.name);
+        const std::string longKey = "CharMemDescLong/" + Lower(r.name);
+        ASSERT_TRUE(table_->HasKey(shortKey) && table_->HasKey(longKey)) << r.name;
+        const std::string shortEn = Cell(shortKey, "English");
+        const std::string longEn = Cell(longKey, "English");
+        const auto name = bracketed(longEn);
+        ASSERT_TRUE(name.has_value()) << longKey << ": \"" << longEn << "\"";
+        for (const auto& lang : kLanguages) {
+            const std::string shortText = Cell(shortKey, lang);
+            const std::string longText = Cell(longKey, lang);
+            if (lang != "English") {
+                EXPECT_NE(shortText, shortEn) << shortKey << " is left in English in " << lang;
+                EXPECT_NE(longText, longEn) << longKey << " is left in English in " << lang;
+            }
+            EXPECT_EQ(shortText.find_first_of("[]"), std::string::npos) << shortKey << " in " << lang;
+            EXPECT_EQ(bracketed(longText), name) << longKey << " in " << lang << ": \"" << longText << "\"";
+        }
+    }
+    EXPECT_GT(characters, 0);
+}
+
+TEST_F(LocalizationTableTest, HoldsEveryCatalogueTextAsWrittenBesideTheCatalogue) {
+    // texts.csv is merged into the table by tools/loc; a text changed there
+    // and not merged would never reach the game.
+    platform::Localization texts;
+    ASSERT_TRUE(texts.LoadFile(std::string(GLIMMER_SOURCE_DIR) + "/assets/catalogue/texts.csv")) << texts.error();
+    for (const auto& lang : texts.Languages()) ASSERT_TRUE(table_->HasLanguage(lang)) << lang;
+    for (const auto& key : texts.Keys()) {
+        ASSERT_TRUE(table_->HasKey(key)) << key;
+        const std::string en = texts.Find(key, "English").value_or("");
+        for (const auto& lang : texts.Languages()) {
+            // Empty there (it falls back to English) leaves the table's text.
+            const std::string text = texts.Find(key, lang).value_or("");
+            if (lang != "English" && text == en) continue;
+            EXPECT_EQ(Cell(key, lang), text) << key << " in " << lang;
         }
     }
 }

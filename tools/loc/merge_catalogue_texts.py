@@ -8,11 +8,17 @@ then language names). Run this after changing texts.csv:
 
     python3 tools/loc/merge_catalogue_texts.py
 
-For every key of texts.csv the languages it has replace the table's cells;
-the table's other languages keep what they hold (an empty cell shows the
-English text). Keys new to the table are appended in texts.csv order; no row
-is ever removed. Running it twice changes nothing the second time.
+For every key of texts.csv the texts it has replace the table's cells; an
+empty cell of texts.csv, and the table's other languages, keep what the table
+holds (an empty table cell shows the English text). Keys new to the table are
+appended in texts.csv order; no row is ever removed. Running it twice changes
+nothing the second time. `--table PATH` merges into another copy of the table
+(for instance one taken from an earlier commit) instead.
+
+The columns of texts.csv beyond the six written by hand are composed by
+tools/loc/compose_catalogue_texts.py; run it first.
 """
+import argparse
 import csv
 import io
 import sys
@@ -32,7 +38,10 @@ def read(path):
 
 
 def main():
-    header, rows = read(TABLE)
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--table", type=Path, default=TABLE, help="the table to merge into (default: the game's)")
+    table = parser.parse_args().table.resolve()
+    header, rows = read(table)
     theirs_header, theirs = read(TEXTS)
     missing = [lang for lang in theirs_header[1:] if lang not in header]
     if missing:
@@ -51,11 +60,12 @@ def main():
         target = rows[index[key]]
         target.extend([""] * (len(header) - len(target)))
         for lang, text in zip(theirs_header[1:], row[1:]):
-            target[column[lang]] = text
+            if text:
+                target[column[lang]] = text
     out = io.StringIO()
     csv.writer(out, lineterminator="\n").writerows([header] + rows)
-    TABLE.write_text(out.getvalue(), encoding="utf-8")
-    print(f"{TABLE.relative_to(ROOT)}: {len(rows)} keys")
+    table.write_text(out.getvalue(), encoding="utf-8")
+    print(f"{table}: {len(rows)} keys")
 
 
 if __name__ == "__main__":
