@@ -38,7 +38,7 @@ Rules RulesFor(CatalogueFile file) {
 
 const std::set<std::string>& KnownFields() {
     static const std::set<std::string> known = {
-        "CharID", "ID", "Name", "Rarity", "Element", "BodyType", "BannersAdded", "StandardBannerAvailable",
+        "CharID", "ID", "Name", "Rarity", "Element", "BodyType", "WeaponType", "BannersAdded", "StandardBannerAvailable",
         "Portrait", "Splash", "ConSprs", "VoiceENG", "VoiceCN", "SkinColor", "HairColor",
         "MemeName", "MemeBannerDesc", "MemeDesc"};
     return known;
@@ -141,6 +141,16 @@ CharacterPtr ReadRecord(const Json& rec, const Rules& rules) {
     const std::string body = Text(Need(rec, "BodyType"), "BodyType");
     if (!ParseBodyType(body, ch->BodyType)) Fail("BodyType", "is not a body type: \"" + body + "\"");
     if (rules.weapon && ch->BodyType != eBodyType::None) Fail("BodyType", "must be None for a weapon");
+
+    // The weapon's pictures and its mark on the result cards follow this
+    // field, so every weapon says what it is and nothing else claims one.
+    if (rules.weapon) {
+        const std::string type = Text(Need(rec, "WeaponType"), "WeaponType");
+        if (!ParseWeaponType(type, ch->WeaponType) || ch->WeaponType == eWeaponType::None)
+            Fail("WeaponType", "must be one of Bow, Catalyst, Claymore, Polearm, Sword, got \"" + type + "\"");
+    } else if (rec.contains("WeaponType")) {
+        Fail("WeaponType", "belongs to weapons only");
+    }
 
     const Json& banners = Need(rec, "BannersAdded");
     if (!banners.is_array()) Fail("BannersAdded", "must be a list of banner ids");

@@ -9,7 +9,8 @@
 //
 // Record format (one JSON object per record):
 //   CharID, ID (ints), Name (text), Rarity (int), Element, BodyType (enum
-//   names), BannersAdded (texts, dots allowed: "7.1.1"), StandardBannerAvailable
+//   names), WeaponType (weapons only: Bow, Catalyst, Claymore, Polearm,
+//   Sword), BannersAdded (texts, dots allowed: "7.1.1"), StandardBannerAvailable
 //   (bool), Portrait, Splash (addresses), ConSprs (addresses), and optionally
 //   VoiceENG, VoiceCN (addresses), SkinColor, HairColor ("#RRGGBB[AA]"),
 //   MemeName, MemeBannerDesc, MemeDesc (texts).

@@ -25,12 +25,17 @@ enum class eElementType : std::int32_t {
     None = 0, Pyro = 1, Hydro = 2, Anemo = 3, Electro = 4, Dendro = 5, Cryo = 6, Geo = 7, Physical = 8,
 };
 enum class eBodyType : std::int32_t { None = 0, TeenM = 1, TeenF = 2, AdultM = 3, AdultF = 4, ChibiF = 5 };
+// A weapon's kind, authored with it; None for everything that is not a
+// weapon. Bow to Sword is the order of the weapon-class icons, one up.
+enum class eWeaponType : std::int32_t { None = 0, Bow = 1, Catalyst = 2, Claymore = 3, Polearm = 4, Sword = 5 };
 
 const char* ElementName(eElementType element);
 const char* BodyTypeName(eBodyType body);
+const char* WeaponTypeName(eWeaponType type);
 // Name → value; false for an unknown name.
 bool ParseElement(std::string_view name, eElementType& out);
 bool ParseBodyType(std::string_view name, eBodyType& out);
+bool ParseWeaponType(std::string_view name, eWeaponType& out);
 
 // A colour that survives a round trip through storage as four plain floats.
 struct SerializableColor {
@@ -99,6 +104,9 @@ public:
     std::map<std::string, std::string> CurseSave;
     SerializableColor CursedSkinColor;
     SerializableColor CursedHairColor;
+    // Authored only, never stored: what kind of weapon the art shows and the
+    // result cards mark.
+    eWeaponType WeaponType = eWeaponType::None;
 
     // Display name: a player's or breeder's name when set, else the localised one.
     std::string Nickname() const;

@@ -57,6 +57,7 @@ void CollectAddresses(const json& j, std::vector<std::string>& out) {
 Record ReadRecord(const json& j) {
     static const std::vector<std::string> kElements = {"None", "Pyro", "Hydro", "Anemo", "Electro", "Dendro", "Cryo", "Geo", "Physical"};
     static const std::vector<std::string> kBodies = {"None", "TeenM", "TeenF", "AdultM", "AdultF", "ChibiF"};
+    static const std::vector<std::string> kWeaponTypes = {"None", "Bow", "Catalyst", "Claymore", "Polearm", "Sword"};
     if (!j.is_object()) throw std::runtime_error("a record is not a JSON object");
     Record r;
     if (!j.contains("CharID") || !j["CharID"].is_number_integer()) throw std::runtime_error("record without a whole-number CharID");
@@ -65,6 +66,11 @@ Record ReadRecord(const json& j) {
     if (j.contains("Element")) r.element = ReadEnum(j["Element"], kElements);
     r.rarity = j.value("Rarity", 4);
     if (j.contains("BodyType")) r.bodyType = ReadEnum(j["BodyType"], kBodies);
+    if (j.contains("WeaponType")) r.weaponType = ReadEnum(j["WeaponType"], kWeaponTypes);
+    // The art draws the kind the record names; guessing it would draw a bow
+    // for a tome.
+    if (r.IsWeapon() && (r.weaponType < 1 || r.weaponType >= static_cast<int>(kWeaponTypes.size())))
+        throw std::runtime_error("weapon " + std::to_string(r.id) + " has no WeaponType (Bow, Catalyst, Claymore, Polearm or Sword)");
     if (j.contains("HairColor")) r.hair = ReadColor(j["HairColor"], r.hair);
     if (j.contains("SkinColor")) r.skin = ReadColor(j["SkinColor"], r.skin);
     CollectAddresses(j, r.addresses);
@@ -75,7 +81,7 @@ Record ReadRecord(const json& j) {
 
 std::string Record::Fingerprint() const {
     std::ostringstream s;
-    s << id << '|' << name << '|' << element << '|' << rarity << '|' << bodyType << '|' << hair.r << ',' << hair.g << ','
+    s << id << '|' << name << '|' << element << '|' << rarity << '|' << bodyType << '|' << weaponType << '|' << hair.r << ',' << hair.g << ','
       << hair.b << '|' << skin.r << ',' << skin.g << ',' << skin.b;
     return s.str();
 }

@@ -15,6 +15,9 @@ struct Record {
     int element = 0;
     int rarity = 4;
     int bodyType = 0;
+    // The authored WeaponType, numbered as the game numbers it: 0 none,
+    // 1 bow, 2 catalyst, 3 claymore, 4 polearm, 5 sword.
+    int weaponType = 0;
     Rgba hair{0.35, 0.25, 0.2, 1};
     Rgba skin{1.0, 0.88, 0.78, 1};
     // Every "Assets/..." address the record names (art and voice), in file order.
@@ -26,7 +29,7 @@ struct Record {
 
 // Reads every *.json file of `folder` (an array of records, or an object whose
 // "data" member is one, or a single record). Throws std::runtime_error with
-// the file and record at fault.
+// the file and record at fault; a weapon must say its WeaponType.
 std::vector<Record> LoadCatalogue(const std::string& folder);
 std::vector<Record> ParseCatalogueJson(const std::string& text, const std::string& sourceName);
 

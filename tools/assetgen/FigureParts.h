@@ -28,7 +28,8 @@ void BackHair(cairo_t* cr, const Look& k);
 void FrontHair(cairo_t* cr, const Look& k, std::uint64_t seed);
 void Face(cairo_t* cr, const Look& k);
 void Accessory(cairo_t* cr, const Look& k);
-// 0 bow, 1 catalyst, 2 greatsword, 3 polearm, 4 sword: the equipment card's order.
+// 0 bow, 1 catalyst, 2 greatsword, 3 polearm, 4 sword: the equipment card's
+// order, which is the record's WeaponType less one.
 int WeaponClass(const Record& r);
 // Along the local x axis from -1 (grip) to +1 (tip).
 void DrawWeapon(cairo_t* cr, int cls, const Palette& p, Rgba trim, std::uint64_t variant = 0);

@@ -358,10 +358,7 @@ void Torso(cairo_t* cr, const Look& k) {
 // The half figure, head centre at the origin, head radius 1. `rim` adds the
 // element-coloured light on the right edge.
 // Weapons, drawn along the local x axis from -1 (grip end) to +1 (tip).
-int WeaponClass(const Record& r) {
-    // 0 bow, 1 catalyst, 2 greatsword, 3 polearm, 4 sword (the equipment card's order).
-    return static_cast<int>(Hash64(r.name, static_cast<std::uint64_t>(r.id)) % 5);
-}
+int WeaponClass(const Record& r) { return r.weaponType - 1; }
 
 void Blade(cairo_t* cr, double from, double to, double width, Rgba metal, Rgba edge) {
     cairo_move_to(cr, from, -width);
@@ -415,6 +412,9 @@ void DrawWeapon(cairo_t* cr, int cls, const Palette& p0, Rgba trim, std::uint64_
     Rgba dark = Hex(0x2A2430);
     switch (cls) {
     case 0: {  // bow
+        // Centred across its depth, string to grip, like the other kinds.
+        cairo_save(cr);
+        cairo_translate(cr, 0, 0.28 * wv);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         cairo_move_to(cr, -0.95, 0.0);
         cairo_curve_to(cr, -0.6, -0.75 * wv, 0.6, -0.75 * wv, 0.95, 0.0);
@@ -440,6 +440,7 @@ void DrawWeapon(cairo_t* cr, int cls, const Palette& p0, Rgba trim, std::uint64_
             cairo_stroke(cr);
         }
         Gem(cr, 0, -0.56 * wv - 0.1, 0.06, gemPalette);
+        cairo_restore(cr);
         break;
     }
     case 1: {  // catalyst: an orbiting tome, or a caged orb
@@ -489,14 +490,16 @@ void DrawWeapon(cairo_t* cr, int cls, const Palette& p0, Rgba trim, std::uint64_
         cairo_stroke(cr);
         break;
     }
-    case 2:  // greatsword
-        Grip(cr, -1.0, -0.62, 0.045, dark, trim);
-        RoundedRect(cr, -0.64, -0.2 * wv, 0.08, 0.4 * wv, 0.03);
+    case 2: {  // greatsword: however its proportions vary, always far broader than a sword
+        const double broad = 0.15 + 0.04 * (wv - 0.8) / 0.55;
+        Grip(cr, -1.0, -0.62, 0.05, dark, trim);
+        RoundedRect(cr, -0.64, -broad * 1.9, 0.09, broad * 3.8, 0.03);
         SetColor(cr, trim);
         cairo_fill(cr);
-        Blade(cr, -0.56, 1.0, 0.12 * wv, metal, Darken(metal, 0.5));
-        Gem(cr, -0.6, 0, 0.05, gemPalette);
+        Blade(cr, -0.56, 1.0, broad, metal, Darken(metal, 0.5));
+        Gem(cr, -0.6, 0, 0.055, gemPalette);
         break;
+    }
     case 3:  // polearm
         cairo_rectangle(cr, -1.0, -0.022, 1.5, 0.044);
         LinearFill(cr, 0, -0.02, 0, 0.02, Lighten(p.dark, 0.4), dark);
@@ -516,7 +519,7 @@ void DrawWeapon(cairo_t* cr, int cls, const Palette& p0, Rgba trim, std::uint64_
         cairo_fill(cr);
         RoundedRect(cr, -0.57, -0.16 * wv, 0.06, 0.32 * wv, 0.025);
         cairo_fill(cr);
-        Blade(cr, -0.51, 0.95, 0.065 * wv, metal, Darken(metal, 0.5));
+        Blade(cr, -0.51, 0.95, 0.055 + 0.02 * (wv - 0.8) / 0.55, metal, Darken(metal, 0.5));
         Gem(cr, -0.54, 0, 0.035, gemPalette);
         break;
     }
@@ -668,8 +671,10 @@ void MakeSplash(const Record& r, const std::string& path) {
     cairo_save(cr);
     if (r.IsWeapon()) {
         Glow(cr, w / 2.0, h * 0.45, w * 0.55, WithAlpha(RarityColor(r.rarity), 0.55));
+        // Nearly upright: the result grid shows only the middle strip of
+        // this picture, and a steep weapon still fits in it whole.
         cairo_translate(cr, w / 2.0, h * 0.47);
-        cairo_rotate(cr, -kPi / 3);
+        cairo_rotate(cr, -kPi * 0.42);
         cairo_scale(cr, h * 0.42, h * 0.42);
         DrawWeapon(cr, WeaponClass(r), p, RarityColor(r.rarity), SeedOf(r, "weapon") | 1);
     } else {

@@ -154,6 +154,12 @@ TEST(CatalogueRecords, ElementAndBodyNamesReadBackAndUnknownOnesAreRefused) {
         EXPECT_TRUE(ParseBodyType(BodyTypeName(body), read)) << i;
         EXPECT_EQ(read, body);
     }
+    for (int i = 0; i <= 5; ++i) {
+        const auto type = static_cast<eWeaponType>(i);
+        eWeaponType read = eWeaponType::None;
+        EXPECT_TRUE(ParseWeaponType(WeaponTypeName(type), read)) << i;
+        EXPECT_EQ(read, type);
+    }
     // Names are exact; a refused one leaves the value as it was.
     for (const char* bad : {"", "pyro", "Unknown", "Pyro ", "Physical2"}) {
         eElementType element = eElementType::Geo;
@@ -162,6 +168,9 @@ TEST(CatalogueRecords, ElementAndBodyNamesReadBackAndUnknownOnesAreRefused) {
         eBodyType body = eBodyType::AdultF;
         EXPECT_FALSE(ParseBodyType(bad, body)) << bad;
         EXPECT_EQ(body, eBodyType::AdultF);
+        eWeaponType type = eWeaponType::Bow;
+        EXPECT_FALSE(ParseWeaponType(bad, type)) << bad;
+        EXPECT_EQ(type, eWeaponType::Bow);
     }
 }
 
@@ -185,6 +194,9 @@ TEST(CatalogueLoader, ReadsEveryFieldOfAGoodCatalogue) {
     EXPECT_FALSE(first.VoiceCN);
     EXPECT_EQ(engine::Color::ToByte(first.SkinColor.g), 0xE0);
     EXPECT_EQ(cat.CharData.data[1]->BodyType, eBodyType::None);
+    EXPECT_EQ(cat.CharData.data[1]->WeaponType, eWeaponType::None);
+    ASSERT_EQ(cat.WepData.data.size(), 1u);
+    EXPECT_EQ(cat.WepData.data[0]->WeaponType, eWeaponType::Sword);
     EXPECT_EQ(cat.MCData.data[1]->CharID, 2001);
     EXPECT_EQ(cat.CharAloy->CharID, 3000);
     EXPECT_EQ(cat.CharAloy->CopiesOwned, 0);
@@ -205,6 +217,8 @@ TEST(CatalogueLoader, RejectsBadFieldsWithOneClearLine) {
     const std::string good =
         R"("ID": 1, "Name": "Okay", "Element": "Pyro", "BodyType": "TeenM", "BannersAdded": ["101"],)"
         R"("StandardBannerAvailable": true, "Portrait": "Assets/a.png", "Splash": "Assets/b.png", "ConSprs": [])";
+    const std::string weapon = R"({"CharID": 1004, "Rarity": 4, "ID": 1, "Name": "Wep", "Element": "None", "BodyType": "None", )" +
+                               good.substr(good.find("\"BannersAdded\""));
     struct Case {
         CatalogueFile file;
         std::string record;
@@ -224,6 +238,14 @@ TEST(CatalogueLoader, RejectsBadFieldsWithOneClearLine) {
          "WepData.json: record 0 (CharID 1004): field \"Element\" must be None for a weapon"},
         {CatalogueFile::MCData, R"({"CharID": 2000, "Rarity": 5, "ID": 0, "Name": "Mc", "Element": "None", )" + good.substr(good.find("\"BodyType\"")) + "}",
          "MCData.json: record 0 (CharID 2000): field \"Element\" must be one of Pyro..Geo for a character, got None"},
+        {CatalogueFile::WepData, weapon + "}",
+         "WepData.json: record 0 (CharID 1004): field \"WeaponType\" is missing"},
+        {CatalogueFile::WepData, weapon + R"(, "WeaponType": "Wand"})",
+         "WepData.json: record 0 (CharID 1004): field \"WeaponType\" must be one of Bow, Catalyst, Claymore, Polearm, Sword, got \"Wand\""},
+        {CatalogueFile::WepData, weapon + R"(, "WeaponType": "None"})",
+         "WepData.json: record 0 (CharID 1004): field \"WeaponType\" must be one of Bow, Catalyst, Claymore, Polearm, Sword, got \"None\""},
+        {CatalogueFile::CharData, R"({"CharID": 4, "Rarity": 4, "WeaponType": "Bow", )" + good + "}",
+         "CharData.json: record 0 (CharID 4): field \"WeaponType\" belongs to weapons only"},
     };
     for (const auto& c : cases) {
         std::string error;
