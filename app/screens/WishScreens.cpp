@@ -284,15 +284,25 @@ void BuildSplash(GameObject& resultView, game::WishResultController& rc) {
     name.wrap = false;
     name.color = kit::kInk;
     name.alignment = TextAnchor::MiddleLeft;
-    GameObject& stars = Centered(plate, "StarsRow", 0, 0, 5 * 56, 56);
-    stars.rect().anchorMin = stars.rect().anchorMax = {0.0f, 1.0f};
-    stars.rect().pivot = {0.0f, 0.0f};
-    stars.rect().anchoredPosition = {36, 4};
+    // The stars stand on the plate, centred over the name and inside the
+    // art's frame, on a backing of their own so they read over any art; the
+    // row fits whichever of the five are shown.
+    GameObject& stars = Centered(plate, "StarsRow", 0, 0, 5 * 56, 60);
+    stars.rect().anchorMin = stars.rect().anchorMax = {0.5f, 0.0f};
+    stars.rect().pivot = {0.5f, 1.0f};
+    stars.rect().anchoredPosition = {0, -6};
     stars.AddComponent<engine::LayoutElement>().ignoreLayout = true;
+    auto& starsBg = stars.AddComponent<Image>();
+    starsBg.color = Color{0.03f, 0.04f, 0.10f, 0.6f};
+    starsBg.cornerRadius = 30;
+    starsBg.raycastTarget = false;
+    auto& starRow = stars.AddComponent<engine::HorizontalLayoutGroup>();
+    starRow.padding = {14, 14, 4, 4};
+    starRow.spacing = 4;
+    starRow.childAlignment = TextAnchor::MiddleCenter;
+    stars.AddComponent<engine::ContentSizeFitter>().horizontalFit = engine::ContentSizeFitter::Fit::PreferredSize;
     for (int i = 0; i < 5; ++i) {
         auto& s = CenteredPicture(stars, "Star" + std::to_string(i), 0, 0, 52, 52, kit::UiArt("Star"));
-        s.gameObject().rect().anchorMin = s.gameObject().rect().anchorMax = {0.0f, 0.5f};
-        s.gameObject().rect().anchoredPosition = {26.0f + 54.0f * static_cast<float>(i), 0};
         rc.Stars.emplace_back(s.gameObject());
     }
 
@@ -304,6 +314,13 @@ void BuildSplash(GameObject& resultView, game::WishResultController& rc) {
 
 // ---- grid cards ------------------------------------------------------------------------
 
+// The weapon-class marks, in eWeaponType order from Bow.
+std::vector<engine::SpriteRef> WeaponTypeMarks() {
+    std::vector<engine::SpriteRef> marks;
+    for (const char* name : {"Wep_BOW", "Wep_CATA", "Wep_GS", "Wep_POLE", "Wep_SW"}) marks.push_back(kit::UiArt(name));
+    return marks;
+}
+
 game::WishDisplayCardItem& BuildCard(GameObject& grid, int index, game::MainWishViewController* mvc) {
     const float w = kGridCardWidth;
     const float h = kGridCardHeight;
@@ -312,6 +329,7 @@ game::WishDisplayCardItem& BuildCard(GameObject& grid, int index, game::MainWish
     card.AddComponent<engine::CanvasGroup>();  // the slide-in fades the whole card
     item.MainVC = mvc;
     item.RarityColors = {kRarity3, kRarity4, kRarity5};
+    item.WeaponTypeSprites = WeaponTypeMarks();
 
     auto& base = card.AddChild("Base").AddComponent<Image>();
     base.gameObject().Stretch();
@@ -321,8 +339,9 @@ game::WishDisplayCardItem& BuildCard(GameObject& grid, int index, game::MainWish
     auto& edge = base.gameObject().AddComponent<engine::Outline>();
     edge.effectDistance = {4, 4};
     base.gameObject().AddComponent<engine::RectMask>();
-    // The art is square: shown tall, the card keeps its middle strip.
-    auto& art = CenteredPicture(base.gameObject(), "Item", 0, -20, h, h, nullptr);
+    // The art is square: shown tall, the card keeps its middle strip. It
+    // reaches the card's lower edge, so no bare strip shows under the shade.
+    auto& art = CenteredPicture(base.gameObject(), "Item", 0, -10, h + 20, h + 20, nullptr);
     art.preserveAspect = true;
     auto& shade = base.gameObject().AddChild("Shade").AddComponent<Image>();
     shade.gameObject().SetRect(0, h - 170, w, 170);
@@ -393,6 +412,7 @@ game::WishResultController& BuildResults(GameObject& parent, game::MainWishViewC
     view.AddComponent<engine::Button>();
     auto& rc = view.AddComponent<game::WishResultController>();
     rc.MainVC = mvc;
+    rc.WeaponTypeSprites = WeaponTypeMarks();
 
     BuildSplash(view, rc);
 
@@ -420,12 +440,21 @@ game::WishResultController& BuildResults(GameObject& parent, game::MainWishViewC
     done.targetGraphic = &doneBg;
     done.pressedColor = Color::White();
     for (engine::Button* b : {&skip, &close, &share, &done}) b->gameObject().SetActive(false);
+    // Shown once the picture is taken: without it the share view gives no
+    // clue that a tap anywhere leads back.
+    auto& hintBg = kit::Panel(view, "ShareDoneHint", 960 - 330, 1080 - 124, 660, 76, Color{0.03f, 0.04f, 0.10f, 0.85f}, 38);
+    hintBg.raycastTarget = false;
+    auto& hint = kit::Label(hintBg.gameObject(), "Text", 0, 0, 660, 76, kit::Tr("ShareDoneHint", "Tap anywhere to go back"),
+                            30, kit::kInk, TextAnchor::MiddleCenter);
+    hint.raycastTarget = false;
+    hintBg.gameObject().SetActive(false);
 
     rc.SkipBtn = &skip;
     rc.CloseBtn = &close;
     rc.doShare = &share;
     rc.doneShare = &done;
     rc.Logo = logo.gameObject();
+    rc.shareDoneHint = hintBg.gameObject();
     rc.hideStuff = {close.gameObject()};
     view.SetActive(false);
     return rc;

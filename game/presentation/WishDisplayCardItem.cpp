@@ -22,6 +22,16 @@ engine::SpriteRef ElementSprite(const MainWishViewController* mainVC, eElementTy
     return index < mainVC->ElementalSprites.size() ? mainVC->ElementalSprites[index] : nullptr;
 }
 
+engine::SpriteRef ItemMarkSprite(const MainWishViewController* mainVC,
+                                 const std::vector<engine::SpriteRef>& weaponTypeSprites, const CharacterDataTree& ch) {
+    if (ch.WeaponType != eWeaponType::None) {
+        const auto index = static_cast<std::size_t>(ch.WeaponType) - 1;
+        return index < weaponTypeSprites.size() ? weaponTypeSprites[index] : nullptr;
+    }
+    if (ch.Element == eElementType::None) return nullptr;
+    return ElementSprite(mainVC, ch.Element);
+}
+
 void WishDisplayCardItem::SetItem(const CharacterPtr& ch, bool isNew) {
     if (!ch) return;
     const int rarity = ch->Rarity;
@@ -47,7 +57,10 @@ void WishDisplayCardItem::SetItem(const CharacterPtr& ch, bool isNew) {
     }
     Show(ElementAndStarHolder, isNew || rarity < 4);
     if (engine::Image* item = Item.get()) item->sprite = ch->Splash;
-    if (engine::Image* ico = ElementIco.get()) ico->sprite = ElementSprite(MainVC.get(), ch->Element);
+    if (engine::Image* ico = ElementIco.get()) {
+        ico->sprite = ItemMarkSprite(MainVC.get(), WeaponTypeSprites, *ch);
+        ico->gameObject().SetActive(ico->sprite != nullptr);
+    }
     for (std::size_t i = 0; i < Stars.size(); ++i) Show(Stars[i], static_cast<int>(i) < rarity);
 }
 

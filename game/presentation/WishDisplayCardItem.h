@@ -29,6 +29,9 @@ public:
     engine::Handle<engine::GameObject> ElementAndStarHolder, NewIco, ConvertHolder;
     engine::Handle<engine::GameObject> Convert4Constellation, Convert4Overflow;
     engine::Handle<engine::GameObject> Convert5Constellation, Convert5Overflow;
+    // The weapon-class marks, by eWeaponType - 1: a weapon has no element
+    // to show, so its kind stands where a character's element does.
+    std::vector<engine::SpriteRef> WeaponTypeSprites;
 
     void SetItem(const CharacterPtr& ch, bool isNew);
 };
@@ -36,6 +39,12 @@ public:
 // The element icon of the main screen's table, or null when the table (or
 // the main screen) has none for it.
 engine::SpriteRef ElementSprite(const MainWishViewController* mainVC, eElementType element);
+
+// The mark beside an item's stars: a weapon's class mark, a character's
+// element icon; null when there is none (then nothing is shown, not an
+// empty ring).
+engine::SpriteRef ItemMarkSprite(const MainWishViewController* mainVC,
+                                 const std::vector<engine::SpriteRef>& weaponTypeSprites, const CharacterDataTree& ch);
 
 // Where a ten-pull's items go on the grid, and which cards read "new".
 struct GridEntry {

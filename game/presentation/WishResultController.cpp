@@ -14,6 +14,7 @@
 #include "game/ui/AudioManager.h"
 #include "platform/paths/Paths.h"
 #include "platform/share/ScreenCapture.h"
+#include "platform/share/ShareFolder.h"
 #include "platform/share/ShareSheet.h"
 
 namespace game {
@@ -56,6 +57,7 @@ void WishResultController::SetCharacters(const std::vector<CharacterPtr>& chars)
     ShowOf(doShare, false);
     Show(Logo, false);
     ShowOf(doneShare, false);
+    Show(shareDoneHint, false);
     ShowOf(CloseBtn, false);
     ShowOf(CardAnim, false);
     ShowOf(SplashAnim, true);
@@ -77,7 +79,10 @@ void WishResultController::showNextChar() {
         if (auto* img = SplashImg.get()) img->sprite = ch->Splash;
         if (auto* name = SplashName.get()) name->text = ch->Nickname();
         for (std::size_t i = 0; i < Stars.size(); ++i) Show(Stars[i], static_cast<int>(i) < ch->Rarity);
-        if (auto* e = Element.get()) e->sprite = ElementSprite(MainVC.get(), ch->Element);
+        if (auto* e = Element.get()) {
+            e->sprite = ItemMarkSprite(MainVC.get(), WeaponTypeSprites, *ch);
+            e->gameObject().SetActive(e->sprite != nullptr);
+        }
         audio.PlayRaritySound(ch->Rarity);
         ShowAll(Sparkle3, ch->Rarity < 4);
         ShowAll(Sparkle4, ch->Rarity == 4);
@@ -128,6 +133,7 @@ void WishResultController::DoShare() {
     Show(Logo, true);
     ShowOf(doShare, false);
     ShowOf(doneShare, true);
+    Show(shareDoneHint, false);
     engine::Log::Line("DO SHARE");
     StartRoutine(shareRoutine());
 }
@@ -138,6 +144,21 @@ void WishResultController::DoneShare() {
     Show(Logo, false);
     ShowOf(doShare, true);
     ShowOf(doneShare, false);
+    Show(shareDoneHint, false);
+}
+
+bool WishResultController::inShareView() const {
+    const engine::Button* done = doneShare.get();
+    return done && done->gameObject().activeSelf();
+}
+
+void WishResultController::shareFinished(bool handedOver) {
+    sharing_ = false;
+    if (!inShareView()) return;  // the player already went back
+    // A picture that never reached the share sheet leaves nothing to wait
+    // for: the controls come back at once.
+    if (handedOver) Show(shareDoneHint, true);
+    else DoneShare();
 }
 
 engine::Routine WishResultController::shareRoutine() {
@@ -148,11 +169,16 @@ engine::Routine WishResultController::shareRoutine() {
     std::string error;
     if (!platform::share::CaptureScreen(picture, error)) {
         engine::Log::Line("share capture failed: ", error);
-        sharing_ = false;
+        shareFinished(false);
         co_return;
     }
     co_await engine::EndOfFrame{};
     const std::string dir = platform::paths::CacheDir();
+    if (dir.empty()) {
+        engine::Log::Line("share failed: no cache folder");
+        shareFinished(false);
+        co_return;
+    }
     const std::string path = (std::filesystem::path(dir) / kShareFileName).string();
     // Encoding a full-screen PNG takes longer than a frame: it runs beside
     // the main loop, which keeps drawing the grid meanwhile.
@@ -163,16 +189,19 @@ engine::Routine WishResultController::shareRoutine() {
     const std::string writeError = written.get();
     if (!writeError.empty()) {
         engine::Log::Line("share write failed: ", writeError);
-        sharing_ = false;
+        shareFinished(false);
         co_return;
     }
     lastSharePath_ = path;
+    platform::share::PruneSharePictures(dir, kKeptSharePictures);
+    bool handedOver = false;
     if (platform::share::ShareSheet* sheet = platform::share::Shared()) {
-        if (!sheet->ShareFile(path, "image/png", error)) engine::Log::Line("share failed: ", error);
+        handedOver = sheet->ShareFile(path, "image/png", error);
+        if (!handedOver) engine::Log::Line("share failed: ", error);
     } else {
         engine::Log::Line("no share sheet; the picture is at ", path);
     }
-    sharing_ = false;
+    shareFinished(handedOver);
 }
 
 }  // namespace game

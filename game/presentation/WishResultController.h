@@ -26,6 +26,8 @@ class MainWishViewController;
 class WishResultController : public engine::Component {
 public:
     static constexpr const char* kShareFileName = "glimmerfold.png";
+    // Share pictures kept in the cache folder; older ones are removed.
+    static constexpr std::size_t kKeptSharePictures = 5;
 
     engine::Handle<MainWishViewController> MainVC;
     std::vector<engine::Handle<engine::GameObject>> WishDisplayCardObjs;
@@ -38,6 +40,11 @@ public:
     engine::Handle<engine::GameObject> Logo;
     std::vector<engine::Handle<engine::GameObject>> hideStuff;
     engine::Handle<engine::Button> doShare, doneShare;
+    // Tells the player how to leave the share view; shown once the picture
+    // has been taken, so it is never part of it.
+    engine::Handle<engine::GameObject> shareDoneHint;
+    // Weapon-class marks for the splash card, by eWeaponType - 1.
+    std::vector<engine::SpriteRef> WeaponTypeSprites;
     std::vector<CharacterPtr> charList;
     std::int32_t currChar = 0;
     bool didPlayResultAnim = false;
@@ -61,6 +68,8 @@ protected:
 private:
     engine::Routine showCloseIfSingle();
     engine::Routine shareRoutine();
+    bool inShareView() const;
+    void shareFinished(bool handedOver);
 
     std::string lastSharePath_;
     bool sharing_ = false;

@@ -39,12 +39,12 @@ std::string DataDir() {
 void SetDataDir(std::string dir) { DataSlot() = std::move(dir); }
 
 std::string CacheDir() {
-    if (CacheSlot().empty()) {
-        std::error_code ec;
-        const fs::path tmp = fs::temp_directory_path(ec);
-        CacheSlot() = ((ec ? fs::path("/tmp") : tmp) / "glimmerfold-cache").string();
-    }
-    return Ensure(CacheSlot());
+    if (!CacheSlot().empty()) return Ensure(CacheSlot());
+    // The game's own folder, like an app's cache on a phone: files handed to
+    // other programs stay with this player's data, not in a folder every
+    // user and every copy of the game shares.
+    if (const std::string data = DataDir(); !data.empty()) return Ensure((fs::path(data) / "cache").string());
+    return {};
 }
 
 void SetCacheDir(std::string dir) { CacheSlot() = std::move(dir); }

@@ -1,6 +1,6 @@
 #pragma once
 // Where the game keeps its files: the per-user data folder (saves) and a
-// temporary cache folder (share images). The app sets the data folder from
+// cache folder inside it (share images). The app sets the data folder from
 // --data-dir when given; otherwise the platform's per-user folder is used.
 
 #include <string>
@@ -13,8 +13,9 @@ namespace platform::paths {
 std::string DataDir();
 void SetDataDir(std::string dir);
 
-// The temporary cache folder for files handed to other programs, created
-// when missing.
+// The cache folder for files handed to other programs, created when
+// missing: "cache" under the data folder unless set. Empty when there is no
+// data folder either.
 std::string CacheDir();
 void SetCacheDir(std::string dir);
 

@@ -2,6 +2,11 @@
 
 #include "engine/render/ImageDecode.h"
 
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -31,7 +36,20 @@ bool WritePng(const CapturedImage& image, const std::string& path, std::string& 
         error = "the captured picture is empty or malformed";
         return false;
     }
-    return engine::WriteRgbaPng(image.rgba.data(), image.width, image.height, path, error);
+    // Written beside the target and renamed over it: a viewer still showing
+    // the last picture, or a share target reading it, never sees half a file.
+    static std::atomic<unsigned> serial{0};
+    const std::string part = path + "." + std::to_string(getpid()) + "." + std::to_string(serial++) + ".part";
+    if (!engine::WriteRgbaPng(image.rgba.data(), image.width, image.height, part, error)) {
+        std::remove(part.c_str());
+        return false;
+    }
+    if (std::rename(part.c_str(), path.c_str()) != 0) {
+        error = "cannot replace " + path + ": " + std::strerror(errno);
+        std::remove(part.c_str());
+        return false;
+    }
+    return true;
 }
 
 std::future<std::string> WritePngInBackground(CapturedImage image, std::string path) {

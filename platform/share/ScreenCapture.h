@@ -24,7 +24,7 @@ void SetScreenCapture(CaptureFn capture);
 // False with a reason when nothing is installed or the read failed.
 bool CaptureScreen(CapturedImage& out, std::string& error);
 
-// Writes `image` as a PNG file, replacing any file there.
+// Writes `image` as a PNG file, replacing any file there in one step.
 bool WritePng(const CapturedImage& image, const std::string& path, std::string& error);
 
 // The same on a worker thread of lowered priority, so the frames drawn

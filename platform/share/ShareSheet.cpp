@@ -7,11 +7,26 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <thread>
 
 extern char** environ;
 
 namespace platform::share {
+
+struct DesktopShareSheet::Viewers {
+    std::mutex mutex;
+    std::map<std::string, pid_t> running;  // file -> the program showing it
+};
+
+DesktopShareSheet::DesktopShareSheet(std::string opener)
+    : opener_(std::move(opener)), viewers_(std::make_shared<Viewers>()) {}
+
+bool DesktopShareSheet::ViewerOpen(const std::string& path) const {
+    std::lock_guard lock(viewers_->mutex);
+    return viewers_->running.contains(path);
+}
 
 bool DesktopShareSheet::ShareFile(const std::string& path, const std::string& /*mimeType*/, std::string& error) {
     std::error_code ec;
@@ -19,6 +34,8 @@ bool DesktopShareSheet::ShareFile(const std::string& path, const std::string& /*
         error = "nothing to share at " + path;
         return false;
     }
+    std::lock_guard lock(viewers_->mutex);
+    if (viewers_->running.contains(path)) return true;
     std::string program = opener_;
     std::string file = path;
     char* argv[] = {program.data(), file.data(), nullptr};
@@ -28,12 +45,17 @@ bool DesktopShareSheet::ShareFile(const std::string& path, const std::string& /*
         error = "cannot start " + opener_ + ": " + std::strerror(rc);
         return false;
     }
-    // The opener may live on (some hand the file to a running viewer and
-    // exit, others stay); reap it off the main loop so it never lingers.
-    std::thread([pid] {
+    viewers_->running[path] = pid;
+    // The opener may live on (a viewer) or hand the file on and exit; reap it
+    // off the main loop so it never lingers, and let the next share of the
+    // file start a new one once it is gone.
+    std::thread([viewers = viewers_, path, pid] {
         int status = 0;
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
+        std::lock_guard done(viewers->mutex);
+        if (auto it = viewers->running.find(path); it != viewers->running.end() && it->second == pid)
+            viewers->running.erase(it);
     }).detach();
     return true;
 }

@@ -18,13 +18,20 @@ public:
 };
 
 // Opens the file with a program ("xdg-open" by default), not waiting for it.
+// The picture is replaced in place on every share, so while the program it
+// started for a file is still running, sharing that file again starts no
+// second one: the open viewer already has it.
 class DesktopShareSheet final : public ShareSheet {
 public:
-    explicit DesktopShareSheet(std::string opener = "xdg-open") : opener_(std::move(opener)) {}
+    explicit DesktopShareSheet(std::string opener = "xdg-open");
     bool ShareFile(const std::string& path, const std::string& mimeType, std::string& error) override;
+    // Whether the program started for `path` is still running.
+    bool ViewerOpen(const std::string& path) const;
 
 private:
+    struct Viewers;  // shared with the threads that wait for the programs
     std::string opener_;
+    std::shared_ptr<Viewers> viewers_;
 };
 
 class RecordingShareSheet final : public ShareSheet {

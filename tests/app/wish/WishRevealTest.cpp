@@ -1,9 +1,12 @@
 // A wish from the animation to the grid, through the built screens: which
-// animation plays, the reveal one card per tap, the grid's order, marks and
-// badges, skip, close and the sounds around it.
+// animation plays, the reveal one card per tap, the grid's order, marks,
+// badges and spacing, skip, close, sharing and the sounds around it.
 
 #include "tests/app/wish/WishScreensFixture.h"
 
+#include <algorithm>
+
+#include "engine/render/Renderer.h"
 #include "engine/ui/Image.h"
 #include "game/presentation/WishDisplayCardItem.h"
 
@@ -71,6 +74,54 @@ TEST_F(WishRevealTest, AnimationNameFollowsTheBestRarity) {
         EXPECT_TRUE(Visible("WishResultView")) << c.state;
         EXPECT_FALSE(Visible("WishAnim"));
         EXPECT_TRUE(Visible("SkipBtn"));
+    }
+}
+
+// The mark beside the name is what the item is: a weapon's kind, a
+// character's element, nothing for a weapon of no known kind. The stars
+// belong to the card: centred over the name and inside the art's frame.
+TEST_F(WishRevealTest, SplashCardMarksTheItemsKindAndKeepsItsStarsOnTheCard) {
+    auto weapon = Pick(5, true);
+    auto character = Pick(4, false);
+    auto untyped = std::make_shared<game::CharacterDataTree>(*Pick(3, true));
+    untyped->WeaponType = game::eWeaponType::None;
+    ASSERT_NE(weapon->WeaponType, game::eWeaponType::None);
+    struct Case {
+        game::CharacterPtr item;
+        engine::SpriteRef mark;  // null: no mark shown
+    };
+    const Case cases[] = {
+        {weapon, Results().WeaponTypeSprites.at(static_cast<std::size_t>(weapon->WeaponType) - 1)},
+        {character, main->ElementalSprites[static_cast<std::size_t>(character->Element)]},
+        {untyped, nullptr},
+    };
+    for (const Case& c : cases) {
+        main->StartWishAnim({c.item}, c.item->Rarity, false);
+        host->Frames(1);
+        Tap("WishAnim/Sky");
+        Tap("SkipAnim");
+        host->Seconds(1.6);  // the reveal has settled
+        const std::string what = c.item->Nickname();
+        ASSERT_EQ(TextOf("SplashName"), what);
+        if (c.mark) {
+            EXPECT_TRUE(Visible("SplashCard/NamePlate/Element")) << what;
+            EXPECT_EQ(Find("SplashCard/NamePlate/Element")->GetComponent<engine::Image>()->sprite, c.mark) << what;
+        } else {
+            EXPECT_FALSE(Visible("SplashCard/NamePlate/Element")) << what << ": an empty ring is no mark";
+        }
+        const engine::Rect art = Find("SplashCard/SplashArt")->WorldRect();
+        const engine::Rect plate = Find("SplashCard/NamePlate")->WorldRect();
+        const engine::Rect stars = Find("StarsRow")->WorldRect();
+        EXPECT_NEAR(stars.x + stars.w / 2, art.x + art.w / 2, 1.0f) << what;
+        EXPECT_GE(stars.x, art.x) << what;
+        EXPECT_LE(stars.x + stars.w, art.x + art.w) << what;
+        EXPECT_GE(stars.y, art.y) << what;
+        EXPECT_LE(stars.y + stars.h, plate.y) << what << ": the stars sit above the name, not under the plate";
+        // Only the item's stars are laid out, centred as a group.
+        const engine::Rect first = Find("StarsRow/Star0")->WorldRect();
+        const std::string lastPath = "StarsRow/Star" + std::to_string(c.item->Rarity - 1);
+        const engine::Rect last = Find(lastPath)->WorldRect();
+        EXPECT_NEAR((first.x + last.x + last.w) / 2, art.x + art.w / 2, 1.0f) << what;
     }
 }
 
@@ -164,6 +215,11 @@ TEST_F(TenPullTest, GridOrderNewMarksAndBadges) {
     EXPECT_TRUE(Shown(5, "ElementAndStarHolder"));
     EXPECT_TRUE(Shown(4, "ElementAndStarHolder/Star2"));
     EXPECT_FALSE(Shown(4, "ElementAndStarHolder/Star3"));
+    // Beside the stars: a character's element, a weapon's kind.
+    auto mark = [&](int i) { return Card(i).ElementIco.get(); };
+    EXPECT_EQ(mark(1)->sprite, main->ElementalSprites[static_cast<std::size_t>(twin->Element)]);
+    EXPECT_EQ(mark(4)->sprite, Card(4).WeaponTypeSprites.at(static_cast<std::size_t>(firstWeapon->WeaponType) - 1));
+    EXPECT_TRUE(Shown(4, "ElementAndStarHolder/ElementIco"));
     // Frame colours by rarity.
     auto outline = [&](int i) { return Card(i).Base->gameObject().GetComponent<engine::Outline>()->effectColor; };
     EXPECT_EQ(outline(0), Card(0).RarityColors[2]);
@@ -190,6 +246,23 @@ TEST_F(TenPullTest, SkipJumpsToTheGridOnceAndLaterTapsChangeNothing) {
     EXPECT_EQ(after, std::vector<std::string>{"effects stop"}) << "only the tap's stop of the jingle";
 }
 
+TEST_F(TenPullTest, TheTenCardsStandEvenlySpacedAcrossTheScreen) {
+    Tap("SkipBtn");
+    host->Seconds(2.0);  // every card has slid into place
+    std::vector<engine::Rect> cards;
+    for (int i = 0; i < 10; ++i) cards.push_back(Find("Grid/Card" + std::to_string(i))->WorldRect());
+    const float gap = cards[1].x - (cards[0].x + cards[0].w);
+    EXPECT_GT(gap, 4.0f);
+    for (int i = 1; i < 10; ++i) {
+        EXPECT_NEAR(cards[i].x - (cards[i - 1].x + cards[i - 1].w), gap, 0.5f) << "between cards " << i - 1 << " and " << i;
+        EXPECT_FLOAT_EQ(cards[i].y, cards[0].y) << i;
+        EXPECT_FLOAT_EQ(cards[i].w, cards[0].w) << i;
+    }
+    const float left = cards[0].x;
+    const float right = engine::Renderer::kCanvasWidth - (cards[9].x + cards[9].w);
+    EXPECT_NEAR(left, right, 0.5f) << "the row is centred";
+}
+
 TEST_F(TenPullTest, SharingWritesThePictureAndHandsItOver) {
     Tap("SkipBtn");
     Tap("doShare");
@@ -197,6 +270,7 @@ TEST_F(TenPullTest, SharingWritesThePictureAndHandsItOver) {
     EXPECT_TRUE(Visible("WishResultView/Logo"));
     EXPECT_FALSE(Visible("CloseBtn"));
     EXPECT_FALSE(Visible("doShare"));
+    EXPECT_FALSE(Visible("ShareDoneHint")) << "the hint must not be on the picture";
     ASSERT_TRUE(RunUntil([&] { return !share->Calls().empty(); }, 5.0)) << "nothing reached the share sheet";
     const auto expected = (dir.path() / "cache" / "glimmerfold.png").string();
     ASSERT_EQ(share->Calls().size(), 1u);
@@ -204,13 +278,42 @@ TEST_F(TenPullTest, SharingWritesThePictureAndHandsItOver) {
     EXPECT_EQ(share->Calls()[0].mimeType, "image/png");
     EXPECT_TRUE(share->Calls()[0].fileExisted);
     EXPECT_GT(std::filesystem::file_size(expected), 10000u) << "a full-screen picture";
+    // Handed over, the view says how to leave it.
+    EXPECT_TRUE(Visible("ShareDoneHint"));
+    EXPECT_EQ(TextOf("ShareDoneHint/Text"), platform::Loc().Get("ShareDoneHint", ""));
+    EXPECT_FALSE(Visible("CloseBtn"));
 
     Tap("doneShare");
     EXPECT_TRUE(Logged("done share"));
     EXPECT_FALSE(Visible("WishResultView/Logo"));
+    EXPECT_FALSE(Visible("ShareDoneHint"));
     EXPECT_TRUE(Visible("CloseBtn"));
     EXPECT_TRUE(Visible("doShare"));
     EXPECT_FALSE(Visible("doneShare"));
+
+    // Sharing again replaces the one picture; nothing piles up beside it.
+    Tap("doShare");
+    ASSERT_TRUE(RunUntil([&] { return share->Calls().size() == 2; }, 5.0));
+    EXPECT_EQ(share->Calls()[1].path, expected);
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path() / "cache")) files.push_back(e.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{"glimmerfold.png"});
+}
+
+// When the picture cannot be handed over there is nothing to wait for: the
+// grid gets its controls back at once instead of staying in the share view.
+TEST_F(TenPullTest, AShareThatFailsGivesTheControlsBack) {
+    platform::share::SetShared(std::make_unique<platform::share::DesktopShareSheet>("/nonexistent/opener"));
+    share = nullptr;
+    Tap("SkipBtn");
+    Tap("doShare");
+    ASSERT_TRUE(RunUntil([&] { return Visible("doShare"); }, 5.0)) << "stuck in the share view";
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("share failed: ", 0) == 0; }));
+    EXPECT_TRUE(Visible("CloseBtn"));
+    EXPECT_FALSE(Visible("WishResultView/Logo"));
+    EXPECT_FALSE(Visible("doneShare"));
+    EXPECT_FALSE(Visible("ShareDoneHint"));
+    EXPECT_FALSE(Results().shareInFlight());
 }
 
 }  // namespace

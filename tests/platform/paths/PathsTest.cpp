@@ -40,4 +40,19 @@ TEST(PathsTest, FoldersAreCreatedWhenAsked) {
     platform::paths::SetCacheDir("");
 }
 
+// Share pictures stay with the player's own files unless a folder is set.
+TEST(PathsTest, TheCacheFolderLivesInTheDataFolder) {
+    glimmer_test::TempDir tmp;
+    const auto data = tmp.path() / "player one";
+    platform::paths::SetDataDir(data.string());
+    platform::paths::SetCacheDir("");
+    EXPECT_EQ(platform::paths::CacheDir(), (data / "cache").string());
+    EXPECT_TRUE(std::filesystem::is_directory(data / "cache"));
+    // It follows a data folder chosen later, as the command line does.
+    const auto other = tmp.path() / "player two";
+    platform::paths::SetDataDir(other.string());
+    EXPECT_EQ(platform::paths::CacheDir(), (other / "cache").string());
+    platform::paths::SetDataDir("");
+}
+
 }  // namespace

@@ -1,19 +1,24 @@
 // Handing a file to the system: the path travels as one argument, whatever
-// it contains, and the picture written for sharing is a real PNG.
+// it contains, one viewer shows a file however often it is shared, and the
+// picture written for sharing is a real PNG in a folder that does not grow.
 
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/share/ScreenCapture.h"
+#include "platform/share/ShareFolder.h"
 #include "platform/share/ShareSheet.h"
 #include "tests/platform/storage/TempDir.h"
 
@@ -62,6 +67,54 @@ TEST(DesktopShareSheet, RefusesMissingFilesAndMissingOpeners) {
     EXPECT_NE(error.find("cannot start /nonexistent/opener"), std::string::npos) << error;
 }
 
+// A viewer still showing the shared file already shows its replacement, so
+// sharing it again must not open one more window; once it is closed, or for
+// another file, a new one is started.
+TEST(DesktopShareSheet, StartsOneViewerPerFileWhileItStaysOpen) {
+    glimmer_test::TempDir dir;
+    const auto opener = dir.path() / "viewer";
+    const auto started = dir.path() / "started.txt";
+    const auto release = dir.path() / "release";
+    {
+        std::ofstream s(opener);
+        s << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << started.string() << "'\n"
+          // It also ends when the folder goes, so a failed test leaves no process behind.
+          << "while [ ! -e '" << release.string() << "' ] && [ -e \"$1\" ]; do sleep 0.02; done\n";
+    }
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    const auto a = dir.path() / "glimmerfold.png";
+    const auto b = dir.path() / "glimmerfold_card.png";
+    std::ofstream(a) << "png";
+    std::ofstream(b) << "png";
+    auto lines = [&] {
+        const std::string text = ReadAll(started);
+        return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    };
+    auto waitFor = [](auto done) {
+        for (int i = 0; i < 500 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return done();
+    };
+
+    platform::share::DesktopShareSheet sheet(opener.string());
+    std::string error;
+    ASSERT_TRUE(sheet.ShareFile(a.string(), "image/png", error)) << error;
+    ASSERT_TRUE(waitFor([&] { return lines() == 1; }));
+    EXPECT_TRUE(sheet.ViewerOpen(a.string()));
+    EXPECT_TRUE(sheet.ShareFile(a.string(), "image/png", error)) << error;
+    EXPECT_TRUE(sheet.ShareFile(a.string(), "image/png", error)) << error;
+    ASSERT_TRUE(sheet.ShareFile(b.string(), "image/png", error)) << error;
+    ASSERT_TRUE(waitFor([&] { return lines() == 2; }));
+    EXPECT_EQ(ReadAll(started), a.string() + "\n" + b.string() + "\n");
+
+    std::ofstream(release) << "";
+    ASSERT_TRUE(waitFor([&] { return !sheet.ViewerOpen(a.string()) && !sheet.ViewerOpen(b.string()); }));
+    std::filesystem::remove(release);
+    ASSERT_TRUE(sheet.ShareFile(a.string(), "image/png", error)) << error;
+    EXPECT_TRUE(waitFor([&] { return lines() == 3; })) << "a closed viewer is started again";
+    std::ofstream(release) << "";
+    EXPECT_TRUE(waitFor([&] { return !sheet.ViewerOpen(a.string()); }));
+}
+
 TEST(ScreenCapture, WritesTheCapturedPixelsAsAPng) {
     glimmer_test::TempDir dir;
     platform::share::CapturedImage img;
@@ -86,9 +139,48 @@ TEST(ScreenCapture, WritesTheCapturedPixelsAsAPng) {
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(back);
 
+    // The new file replaced the old in one step: nothing half-written is left beside it.
+    int entries = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+        EXPECT_EQ(e.path().filename(), "glimmerfold.png");
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1);
+
     img.rgba.pop_back();  // a malformed buffer is refused, the old file kept
     EXPECT_FALSE(platform::share::WritePng(img, path, error));
     EXPECT_NE(error.find("malformed"), std::string::npos);
+    img.rgba.push_back(255);
+    error.clear();
+    EXPECT_FALSE(platform::share::WritePng(img, (dir.path() / "no such folder" / "x.png").string(), error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_GT(std::filesystem::file_size(path), 20u);
+}
+
+// Only the newest few share pictures stay; nothing else in the folder is touched.
+TEST(ShareFolder, KeepsTheNewestSharePicturesAndNothingElseIsRemoved) {
+    glimmer_test::TempDir dir;
+    const auto now = std::filesystem::file_time_type::clock::now();
+    const std::vector<std::string> pictures = {"glimmerfold_a.png", "glimmerfold.png", "glimmerfold_b c.png",
+                                               "glimmerfold_d.png", "glimmerfold_e.png"};
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const auto p = dir.path() / pictures[i];
+        std::ofstream(p) << "png";
+        // Later in the list = written later.
+        std::filesystem::last_write_time(p, now - std::chrono::minutes(10 - static_cast<int>(i)));
+    }
+    for (const char* other : {"notes.txt", "holiday.png", "glimmerfold.png.part"}) std::ofstream(dir.path() / other) << "x";
+    std::filesystem::create_directory(dir.path() / "glimmerfold_dir.png");
+
+    platform::share::PruneSharePictures(dir.str(), 2);
+    std::set<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) left.insert(e.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{"glimmerfold_d.png", "glimmerfold_e.png", "notes.txt", "holiday.png",
+                                           "glimmerfold.png.part", "glimmerfold_dir.png"}));
+
+    platform::share::PruneSharePictures(dir.str(), 5);  // fewer than kept: nothing goes
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "glimmerfold_d.png"));
+    platform::share::PruneSharePictures((dir.path() / "missing").string(), 0);  // no folder, no harm
 }
 
 TEST(ScreenCapture, ReportsWhenNoScreenIsInstalled) {
