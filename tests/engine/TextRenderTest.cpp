@@ -165,6 +165,9 @@ TEST_F(TextRenderTest, EveryLanguageOfTheTableFindsGlyphs) {
         "Faire un vœu, déjà",   "Esprimi un desiderio", "Wünsch dir größer",  "Pide un deseo, señal",
         "소원을 빌어요",        "อธิษฐานขอพร",         "Buat permohonan",    "Faça um pedido, ação",
         "Загадай желание",      "Ước một điều ước",    "Pomyśl życzenie ąę", "Bir dilek tut, ğüşİı",
+        // Letters and marks of the characters' descriptions.
+        "Xandrel\u00a0\u2014 сокольничий, учёный", "kỵ sĩ bão tố, thủy triều", "żarzących węgli, jeździec",
+        "yüksek rüzgârların", "뇌운의 폭풍 기수", "ผู้ฝึกเหยี่ยวแห่งน้ำค้างแข็ง", "馴鷹人。很少有人記得其來處，",
     };
     FontLibrary& fonts = FontLibrary::Shared();
     for (const char* s : samples) {
