@@ -48,7 +48,10 @@ bool Statement::Step() {
     // A taken id or unique field is an answer, not a fault.
     if (lastRc_ != SQLITE_DONE && (lastRc_ & 0xff) != SQLITE_CONSTRAINT) {
         engine::Log::Line("storage: ", sqlite3_errmsg(db_));
-        if (owner_ && !sqlite3_stmt_readonly(stmt_)) owner_->WriteFailed(lastRc_);
+        // A read that fails on I/O makes the engine roll the frame back on
+        // its own (BeginWrite and CommitFrame see that); a write may fail
+        // alone, leaving the rest of the frame in place.
+        if (owner_ && !sqlite3_stmt_readonly(stmt_)) owner_->StatementFailed(lastRc_);
     }
     return false;
 }
@@ -434,13 +437,13 @@ bool Storage::Exec(const char* sql) {
     if (rc != SQLITE_OK) {
         engine::Log::Line("storage: ", err ? err : sqlite3_errstr(rc));
         sqlite3_free(err);
-        if ((rc & 0xff) != SQLITE_CONSTRAINT) WriteFailed(rc);
+        if ((rc & 0xff) != SQLITE_CONSTRAINT) StatementFailed(rc);
         return false;
     }
     return true;
 }
 
-void Storage::WriteFailed(int) {
+void Storage::StatementFailed(int) {
     if (frameOpen_) frameFailed_ = true;
 }
 

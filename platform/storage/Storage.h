@@ -119,7 +119,7 @@ public:
     PrefStore& Prefs() { return *prefs_; }
 
     // Commits the frame's writes, if any. False when the commit failed, or
-    // when one of the frame's writes failed (a refused write is never
+    // when a read or write of the frame failed (a refused write is never
     // committed without the rest of its frame): the frame's writes are then
     // rolled back and the preference cache reloaded, so memory and disk agree
     // again.
@@ -142,7 +142,7 @@ private:
     void AfterRollback();
     // A write of this frame did not happen (I/O error, disk full): the frame
     // must not commit without it.
-    void WriteFailed(int rc);
+    void StatementFailed(int rc);
 
     sqlite3* db_;
     std::string dataDir_;

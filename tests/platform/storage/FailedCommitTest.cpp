@@ -105,6 +105,46 @@ TEST_P(FailedCommitTest, TheFrameIsRolledBackWholeAndTheNextOneCommits) {
     for (const auto& l : lines) EXPECT_EQ(l.find("Test0Password1With2Digits34"), std::string::npos);
 }
 
+// A frame that could not read what it went by (a character's stored copies)
+// may have saved the wrong thing: it is not committed either.
+TEST(FailedReadTest, AFrameWhoseReadFailedIsRolledBack) {
+    glimmer_test::TempDir dir;
+    auto previousSink = engine::Log::SetSink([](std::string_view) {});
+    {
+        auto opened = Storage::Open(Settings(dir));
+        ASSERT_TRUE(opened.storage) << opened.error;
+        opened.storage->Prefs().SetInt("PlayerFates", 180);
+        auto chars = opened.storage->General().GetCollection("MyCharacterInfo");
+        for (int id = 0; id < 40; ++id) chars.Upsert({{"_id", id}, {"CopiesOwned", 1}, {"pad", std::string(400, 'x')}});
+        ASSERT_TRUE(opened.storage->CommitFrame());
+    }
+    {
+        glimmer_test::FaultVfs vfs;
+        auto opened = Storage::Open(Settings(dir));
+        ASSERT_TRUE(opened.storage) << opened.error;
+        Storage& db = *opened.storage;
+        // The documents' pages have not been read on this connection yet.
+        vfs.Arm({Op::Read, "314", 0, false, SQLITE_IOERR_READ});
+        db.Prefs().SetInt("PlayerFates", 170);
+        auto chars = db.General().GetCollection("MyCharacterInfo");
+        EXPECT_FALSE(chars.FindById(39).has_value());
+        ASSERT_GT(vfs.Failures(), 0);
+        // What the frame writes next does not touch the unread page.
+        db.Prefs().SetInt("PlayerTotalPull", 10);
+        EXPECT_FALSE(db.CommitFrame());
+        EXPECT_FALSE(db.Prefs().HasKey("PlayerTotalPull"));
+        EXPECT_EQ(db.Prefs().GetInt("PlayerFates", -1), 180);
+        vfs.Clear();
+    }
+    engine::Log::SetSink(previousSink);
+    auto reopened = Storage::Open(Settings(dir));
+    ASSERT_TRUE(reopened.storage) << reopened.error;
+    EXPECT_TRUE(reopened.storage->Recovered().empty());
+    EXPECT_EQ(reopened.storage->Prefs().GetInt("PlayerFates", -1), 180);
+    EXPECT_FALSE(reopened.storage->Prefs().HasKey("PlayerTotalPull"));
+    EXPECT_EQ(reopened.storage->General().GetCollection("MyCharacterInfo").Count(), 40);
+}
+
 // Writes into the journal happen while the frame runs, writes into the
 // database file and every sync during the commit; "skip" moves the fault
 // from the frame's first write to the middle of it or of the commit.

@@ -1,7 +1,7 @@
 #pragma once
 // A file layer for the storage engine that passes everything to the
-// system's own layer but can make writes or syncs fail on request, as a full
-// disk or a dying card would. Registered as the default while it lives, so a
+// system's own layer but can make reads, writes or syncs fail on request, as
+// a full disk or a dying card would. Registered as the default while it lives, so a
 // Storage opened meanwhile goes through it.
 
 #include <sqlite3.h>
@@ -15,7 +15,7 @@ namespace glimmer_test {
 
 class FaultVfs {
 public:
-    enum class Op { Write, Sync };
+    enum class Op { Read, Write, Sync };
 
     struct Fault {
         Op op = Op::Write;
@@ -125,6 +125,7 @@ private:
             return rc;
         };
         methods_.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
+            if (Of(f).owner->Fails(Op::Read, Of(f).name)) return Of(f).owner->fault_.code;
             return Real(f)->pMethods->xRead(Real(f), b, n, o);
         };
         methods_.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
