@@ -70,7 +70,9 @@ Pill MakePill(GameObject& parent, const std::string& name, float x, const std::s
     auto& bg = Panel(parent, name, x, 0, 190, 64, Color{0.04f, 0.05f, 0.10f, 0.72f}, 32);
     GameObject& o = bg.gameObject();
     auto& icon = Picture(o, "Icon", 6, 4, 56, 56, UiArt(art));
-    auto& count = Label(o, "Count", 62, 0, 84, 64, "0", 28, kInk, TextAnchor::MiddleCenter, true);
+    // The count keeps clear of the icon and the "+", so a long balance
+    // shrinks instead of running under them.
+    auto& count = Label(o, "Count", 64, 0, 74, 64, "0", 28, kInk, TextAnchor::MiddleCenter, true);
     count.wrap = false;
     count.bestFit = true;
     count.minSize = 18;

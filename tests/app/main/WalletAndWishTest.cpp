@@ -208,5 +208,39 @@ TEST_F(WalletTest, WishesSurviveAQuitOnTheNextFrame) {
     EXPECT_GE(Main()->CharRef.at(owned)->CopiesOwned, 1);
 }
 
+// A balance of any size a player reaches stays readable in its pill: the
+// text fits its box, and the box keeps clear of the icon and the "+".
+TEST_F(WalletTest, BalancesFitBetweenTheirIconAndTheirPlusButton) {
+    auto overlap = [](const engine::Rect& a, const engine::Rect& b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    };
+    for (const char* pill : {"GlitterPill", "PrimoPill", "FatePill"}) {
+        engine::GameObject* p = host->scene().Find(std::string("Wallet/") + pill, false);
+        ASSERT_NE(p, nullptr) << pill;
+        engine::Text* count = nullptr;
+        engine::GameObject* icon = nullptr;
+        engine::Button* plus = nullptr;
+        for (std::size_t i = 0; i < p->childCount(); ++i) {
+            engine::GameObject& c = p->child(i);
+            if (auto* t = c.GetComponent<engine::Text>(); t && !count) count = t;
+            if (c.GetComponent<engine::Image>() && !c.GetComponent<engine::Button>() && !icon) icon = &c;
+            if (auto* b = c.GetComponent<engine::Button>()) plus = b;
+        }
+        ASSERT_TRUE(count && icon && plus) << pill;
+        const engine::Rect box = count->gameObject().WorldRect();
+        EXPECT_FALSE(overlap(box, icon->WorldRect())) << pill << ": the count lies over the icon";
+        EXPECT_FALSE(overlap(box, plus->gameObject().WorldRect())) << pill << ": the count lies under the +";
+        for (const std::int32_t balance : {0, 28800, 180000, 999999}) {
+            keys::PlayerPrimos.Set(balance);
+            keys::PlayerFates.Set(balance);
+            keys::PlayerStarglitter.Set(balance);
+            Main()->RefreshMoney();
+            const engine::TextLayoutResult& r = count->Layout({box.w, box.h});
+            EXPECT_LE(r.width, box.w + 0.5f) << pill << " showing \"" << count->text << "\"";
+            EXPECT_EQ(r.lines.size(), 1u) << pill << " showing \"" << count->text << "\"";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace glimmer_test
