@@ -321,8 +321,7 @@ struct StorageOpener {
 
         for (const auto& f : kFiles) {
             const std::string s = f.schema;
-            if (!storage->Exec(("PRAGMA " + s + ".locking_mode=EXCLUSIVE").c_str()) ||
-                !storage->Exec(("PRAGMA " + s + ".journal_mode=PERSIST").c_str()) ||
+            if (!storage->Exec(("PRAGMA " + s + ".journal_mode=PERSIST").c_str()) ||
                 !storage->Exec(("PRAGMA " + s + ".synchronous=FULL").c_str()) ||
                 !storage->Exec(("SELECT count(*) FROM " + s + ".sqlite_master").c_str())) {
                 result.error = std::string("The save file ") + f.file + " cannot be read: " + sqlite3_errmsg(db);

@@ -15,12 +15,11 @@
 // only frames that also write "123" (an unlock, a bred character) pay for
 // them. The journals stay on disk between commits (journal_mode=PERSIST):
 // making and deleting them on every frame costs a metadata sync each, most
-// of a commit's time on a journaling file system. The connection keeps its
-// locks and journals from open to close (locking_mode=EXCLUSIVE): reopening
-// a journal for every frame made the engine sync the folder again each time,
-// one sync in five of a commit, and re-read the file header to see whether
-// another process had written. Another copy of the game started on the same
-// files is refused at open rather than saving over this one's counters.
+// of a commit's time on a journaling file system. Locks are taken per frame:
+// holding them from open to close (locking_mode=EXCLUSIVE) would save one
+// sync in five of a commit (the folder sync of the reopened journal), but
+// would shut every other process out of the files for the whole session,
+// not only for the moment of a commit.
 //
 // Earlier builds kept the preferences in a file of their own, "prefs". When
 // one is found at open, its keys are copied into "314" in the transaction

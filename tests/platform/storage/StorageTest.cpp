@@ -327,25 +327,6 @@ TEST_F(StorageTest, AFileLockedByAnotherCopyOfTheGameIsNeverMovedAside) {
     EXPECT_EQ(db->Persistent().GetCollection("UnlockedBanners").Count(), 1);
 }
 
-TEST_F(StorageTest, WhileTheGameHasItsFilesOpenASecondOpenIsRefusedAndMovesNothing) {
-    auto first = OpenOk(Settings(dir));
-    ASSERT_TRUE(first);
-    first->Prefs().SetInt("PlayerFates", 170);
-    ASSERT_TRUE(first->CommitFrame());
-
-    auto second = Storage::Open(Settings(dir));
-    EXPECT_FALSE(second.storage);
-    EXPECT_NE(second.error.find("in use by another running copy"), std::string::npos) << second.error;
-    first->Prefs().SetInt("PlayerFates", 160);
-    EXPECT_TRUE(first->CommitFrame()) << "the game keeps saving";
-    first.reset();
-
-    auto again = OpenOk(Settings(dir));
-    ASSERT_TRUE(again);
-    EXPECT_TRUE(again->Recovered().empty());
-    EXPECT_EQ(again->Prefs().GetInt("PlayerFates", 0), 160);
-}
-
 struct Damage {
     const char* name;
     const char* file;
