@@ -85,7 +85,8 @@ void SpriteStreamer::Update() {
 void SpriteStreamer::LateUpdate() {
     engine::Scene& s = scene();
     for (std::size_t r = 0; r < s.rootCount(); ++r) {
-        for (auto* image : s.root(r).GetComponentsInChildren<engine::Image>(false)) {
+        s.root(r).GetComponentsInChildren(images_, false);
+        for (auto* image : images_) {
             const auto& sprite = image->sprite;
             if (!sprite || sprite->texture || sprite->address.empty()) continue;
             Request(sprite);

@@ -8,8 +8,13 @@
 // delivers every other asynchronous picture load (DBLocal::getPath) too.
 
 #include <cstddef>
+#include <vector>
 
 #include "engine/scene/Component.h"
+
+namespace engine {
+class Image;
+}
 
 namespace app {
 
@@ -26,6 +31,9 @@ public:
 protected:
     void Update() override;
     void LateUpdate() override;
+
+private:
+    std::vector<engine::Image*> images_;  // this frame's walk, kept so frames allocate nothing
 };
 
 }  // namespace app

@@ -171,12 +171,23 @@ void Renderer::BeginFrame(Color clear) {
     if (canvasTarget_ != nullptr) SDL_SetRenderTarget(renderer_, canvasTarget_);
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
-    const SDL_Color c = ToSdl(clear);
+    clear_ = clear;
+    // Off-screen, a screen's first draw is often an opaque picture over the
+    // whole canvas: clearing 8 MB first would be wasted. The clear waits
+    // for the first draw, which does it unless it covers everything.
+    clearPending_ = surface_ != nullptr;
+    if (!clearPending_) ClearNow();
+}
+
+void Renderer::ClearNow() {
+    clearPending_ = false;
+    const SDL_Color c = ToSdl(clear_);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderClear(renderer_);
 }
 
 void Renderer::EndFrame() {
+    if (clearPending_) ClearNow();  // nothing was drawn
     if (window_ == nullptr) {
         SDL_RenderFlush(renderer_);
         return;
@@ -199,6 +210,7 @@ void Renderer::EndFrame() {
 void Renderer::FillSurface(const Rect& rect, Color color) {
     // SDL's own fill streams past the cache and costs tens of microseconds
     // even for a button-sized rect; UI frames are mostly such rects.
+    if (clearPending_) ClearNow();
     SDL_RenderFlush(renderer_);
     const Rect clip = CurrentClip();
     const Rect r = Intersect(rect, clip);
@@ -285,6 +297,7 @@ const Renderer::Corners* Renderer::RoundCorners(int radius) {
 }
 
 void Renderer::CoverPixels(const std::uint8_t* coverage, int x, int y, int size, Color color) {
+    if (clearPending_) ClearNow();
     SDL_RenderFlush(renderer_);  // queued SDL draws land first
     // The clip in whole pixels, rounded outwards, as ApplyClip hands it to
     // SDL, which drew the corners before: they keep their pixels at a clip's edge.
@@ -376,6 +389,7 @@ void Renderer::DrawTexture(const Texture& texture, const Rect* src, const Rect& 
                     BlendPixels(*copy->pixels, at.x, at.y, tint, t->Opaque());
                     return;
                 }
+                if (clearPending_) ClearNow();
                 Tint(copy->texture, tint);
                 SDL_SetTextureBlendMode(copy->texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                 SDL_RenderCopy(renderer_, copy->texture, nullptr, &at);
@@ -384,11 +398,13 @@ void Renderer::DrawTexture(const Texture& texture, const Rect* src, const Rect& 
         }
         // The plain copy: the flipping variant makes temporary surfaces on
         // the software renderer.
+        if (clearPending_) ClearNow();
         if (opaque) SDL_SetTextureBlendMode(t->Handle(), SDL_BLENDMODE_NONE);
         SDL_RenderCopyF(renderer_, t->Handle(), src != nullptr ? &s : nullptr, &d);
         if (opaque) SDL_SetTextureBlendMode(t->Handle(), SDL_BLENDMODE_BLEND);
         return;
     }
+    if (clearPending_) ClearNow();
     int flip = SDL_FLIP_NONE;
     if (flipX) flip |= SDL_FLIP_HORIZONTAL;
     if (flipY) flip |= SDL_FLIP_VERTICAL;
@@ -486,6 +502,7 @@ void Renderer::DrawFilled(const Texture* texture, const Rect& dst, Color tint, F
         SDL_SetTextureColorMod(handle, 255, 255, 255);
         SDL_SetTextureAlphaMod(handle, 255);
     }
+    if (clearPending_) ClearNow();
     SDL_RenderGeometry(renderer_, handle, verts, vc, nullptr, 0);
     ++drawCalls_;
 }
@@ -634,7 +651,6 @@ const SdlTexture::ScaledCopy* Renderer::ScaledCopyFor(const SdlTexture& t, int w
 }
 
 void Renderer::BlendPixels(const SDL_Surface& src, int x, int y, Color tint, bool opaque) {
-    SDL_RenderFlush(renderer_);  // queued SDL draws land first
     const Rect clip = Intersect(CurrentClip(), {static_cast<float>(x), static_cast<float>(y),
                                                 static_cast<float>(src.w), static_cast<float>(src.h)});
     const int x0 = std::max(0, static_cast<int>(std::lround(clip.x)));
@@ -645,6 +661,11 @@ void Renderer::BlendPixels(const SDL_Surface& src, int x, int y, Color tint, boo
     const SDL_Color t = ToSdl(tint);
     const pixels::Tint blend{t.r, t.g, t.b, t.a};
     const bool copy = opaque && t.a == 255 && blend.Plain();
+    if (clearPending_) {
+        if (copy && x0 == 0 && y0 == 0 && x1 == surface_->w && y1 == surface_->h) clearPending_ = false;  // covered
+        else ClearNow();
+    }
+    SDL_RenderFlush(renderer_);  // queued SDL draws (and the clear) land first
     auto* dstBase = static_cast<std::uint8_t*>(surface_->pixels);
     const auto* srcBase = static_cast<const std::uint8_t*>(src.pixels);
     for (int yy = y0; yy < y1; ++yy) {
@@ -690,6 +711,7 @@ void Renderer::ApplyClip() {
 // --- capture
 
 bool Renderer::ReadPixels(std::vector<std::uint8_t>& rgba, std::string& error) {
+    if (clearPending_) ClearNow();
     rgba.assign(static_cast<std::size_t>(kCanvasWidth) * kCanvasHeight * 4, 0);
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     if (canvasTarget_ != nullptr) SDL_SetRenderTarget(renderer_, canvasTarget_);

@@ -140,6 +140,8 @@ private:
     bool InitCommon(std::string& error);
     void ApplyClip();
     void FillSurface(const Rect& rect, Color color);
+    // The frame's clear, done now (off-screen it waits for the first draw).
+    void ClearNow();
     // Quarter discs of one radius: top-left, top-right, bottom-left, bottom-right.
     struct Corners {
         std::vector<std::uint8_t> coverage[4];  // radius x radius, row by row: drawn off-screen
@@ -166,6 +168,8 @@ private:
     bool ownsVideo_ = false;
     bool software_ = false;       // stretching is slow: keep scaled copies
     std::uint64_t frameCount_ = 0;
+    Color clear_{0, 0, 0, 1};
+    bool clearPending_ = false;
     std::shared_ptr<std::size_t> scaledPixels_ = std::make_shared<std::size_t>(0);  // held by scaled copies
 };
 

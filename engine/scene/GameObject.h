@@ -99,6 +99,13 @@ public:
         CollectInChildren(out, includeInactive);
         return out;
     }
+    // The same into a list the caller keeps (emptied first), for walks done
+    // every frame: once the list has grown they allocate nothing.
+    template <typename T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        out.clear();
+        CollectInChildren(out, includeInactive);
+    }
     // This object first, then up the parents.
     template <typename T>
     T* GetComponentInParent() const {

@@ -7,8 +7,12 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/Tween.h"
 #include "engine/core/Event.h"
+#include "engine/render/ImageDecode.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Routine.h"
+#include "engine/ui/Graphic.h"
 #include "tests/engine/EngineTestSupport.h"
+#include "tests/engine/UiTestSupport.h"
 
 namespace {
 
@@ -90,6 +94,51 @@ TEST_F(EngineTest, SteadyFramesDoNotAllocate) {
     g_counting = false;
     EXPECT_EQ(g_allocations, 0);
     EXPECT_GT(clicks, 0);
+}
+
+using DrawnFrameTest = uitest::UiTest;
+
+TEST_F(DrawnFrameTest, SteadyDrawnFramesDoNotAllocate) {
+#ifndef GLIMMER_COUNT_ALLOCATIONS
+    GTEST_SKIP() << "allocations are the sanitizer's here";
+#endif
+    // What a screen draws: a stretched picture, tinted and faded; rounded
+    // and plain panels, one translucent; outlined labels; all under a clip.
+    engine::DecodedImage img;
+    img.width = 8;
+    img.height = 8;
+    img.rgba.assign(8 * 8 * 4, 180);
+    std::string error;
+    auto picture = std::make_shared<engine::Sprite>();
+    picture->texture = host->renderer().Upload(img, error);
+    ASSERT_TRUE(picture->texture) << error;
+
+    GameObject& panel = Box("Panel", 100, 100, 900, 600);
+    panel.AddComponent<engine::RectMask>();
+    auto& back = panel.AddComponent<engine::Image>();
+    back.color = engine::Color(0.2f, 0.3f, 0.5f, 0.7f);
+    back.cornerRadius = 36;
+    for (int i = 0; i < 6; ++i) {
+        GameObject& tile = Box("Tile", 20.0f + 150.0f * static_cast<float>(i), 40, 140, 200, &panel);
+        auto& art = tile.AddComponent<engine::Image>();
+        art.sprite = picture;
+        art.color = engine::Color(1.0f, 0.8f, 0.6f, i % 2 == 0 ? 1.0f : 0.5f);
+        tile.AddComponent<engine::Outline>().effectDistance = {4, 4};
+        auto& label = Box("Label", 0, 150, 140, 50, &tile).AddComponent<engine::Text>("Tile " + std::to_string(i));
+        label.fontSize = 24;
+        label.gameObject().AddComponent<engine::Outline>();
+        auto& pill = Box("Pill", 10, 10, 60, 24, &tile).AddComponent<engine::Image>();
+        pill.cornerRadius = 12;
+        pill.color = engine::Color(0.9f, 0.9f, 0.9f, 1.0f);
+    }
+    host->Frames(5);
+
+    g_allocations = 0;
+    g_counting = true;
+    host->Frames(30);
+    g_counting = false;
+    EXPECT_EQ(g_allocations, 0);
+    EXPECT_GT(host->renderer().DrawCalls(), 30u * 6u) << "the frames drew the screen";
 }
 
 }  // namespace

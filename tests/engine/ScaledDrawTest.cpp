@@ -126,6 +126,50 @@ TEST_F(ScaledDrawTest, APictureThatOutlivesItsRendererStillFreesItsCopy) {
     EXPECT_EQ(SDL_GetNumAllocations(), before);
 }
 
+TEST_F(ScaledDrawTest, TheFramesClearColourShowsWhereverNothingOpaqueCoversIt) {
+    // Off-screen the clear is left out under a first draw that covers the
+    // whole canvas opaquely; anything less must still show the clear colour
+    // (and never the previous frame).
+    auto opaque = Quad(true);
+    auto holed = Quad(false);
+    const Rect canvas{0, 0, Renderer::kCanvasWidth, Renderer::kCanvasHeight};
+    struct Case {
+        const char* name;
+        std::shared_ptr<engine::Texture>* picture;
+        float alpha;
+        bool clipLeftHalf;
+        Color clear;
+        int x, y;  // a point where the clear colour must show (x < 0: nothing drawn)
+        Px want;
+    };
+    const Case cases[] = {
+        {"nothing drawn", nullptr, 1, false, Color(0, 0, 1, 1), -1, 0, {0, 0, 255, 255}},
+        {"opaque picture covering all", &opaque, 1, false, Color(1, 0, 0, 1), 1900, 1060, {255, 255, 255, 255}},
+        {"opaque picture under a clip", &opaque, 1, true, Color(0, 0, 1, 1), 1500, 100, {0, 0, 255, 255}},
+        {"faded picture covering all", &opaque, 0.5f, false, Color(0, 0, 0, 1), 100, 100, {128, 0, 0, 255}},
+        {"picture with a hole", &holed, 1, false, Color(0, 0, 1, 1), 1900, 1060, {0, 0, 255, 255}},
+        {"opaque picture again", &opaque, 1, false, Color(0, 1, 0, 1), 1900, 1060, {255, 255, 255, 255}},
+    };
+    for (const Case& c : cases) {
+        renderer->BeginFrame(c.clear);
+        if (c.clipLeftHalf) renderer->PushClip({0, 0, 960, 1080});
+        if (c.picture != nullptr) renderer->DrawTexture(**c.picture, nullptr, canvas, Color(1, 1, 1, c.alpha));
+        if (c.clipLeftHalf) renderer->PopClip();
+        renderer->EndFrame();
+        const Px got = At(std::max(c.x, 0), c.y);
+        EXPECT_EQ(got.r, c.want.r) << c.name;
+        EXPECT_EQ(got.g, c.want.g) << c.name;
+        EXPECT_EQ(got.b, c.want.b) << c.name;
+        EXPECT_EQ(got.a, c.want.a) << c.name;
+    }
+    // Read before the frame ends: the clear is there too.
+    renderer->BeginFrame(Color(1, 0, 1, 1));
+    const Px early = At(10, 10);
+    EXPECT_EQ(early.r, 255);
+    EXPECT_EQ(early.g, 0);
+    EXPECT_EQ(early.b, 255);
+}
+
 TEST_F(ScaledDrawTest, ASizeThatKeepsChangingIsStillDrawnAtEverySize) {
     auto t = Quad(true);
     for (int size = 100; size <= 400; size += 30) {
