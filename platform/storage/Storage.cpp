@@ -124,6 +124,8 @@ private:
     std::vector<std::pair<Salt, MasterKey>> keys_;
 };
 
+constexpr int kBusyWaitMs = 500;
+
 bool NonEmptyFile(const fs::path& p) {
     std::error_code ec;
     return fs::is_regular_file(p, ec) && fs::file_size(p, ec) > 0 && !ec;
@@ -141,6 +143,8 @@ std::string VerifyFile(const fs::path& path, const std::string& keySpec, bool& i
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_key_v2(db, "main", keySpec.data(), static_cast<int>(keySpec.size()));
     if (rc == SQLITE_OK) {
+        // Another process's commit holds its lock for milliseconds: wait it out.
+        sqlite3_busy_timeout(db, kBusyWaitMs);
         sqlite3_stmt* st = nullptr;
         rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr);
         if (rc == SQLITE_OK) {

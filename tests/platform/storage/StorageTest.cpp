@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "platform/storage/DocumentDb.h"
@@ -305,7 +307,7 @@ TEST_F(StorageTest, AFileLockedByAnotherCopyOfTheGameIsNeverMovedAside) {
     ASSERT_TRUE(salt.has_value());
     for (const char* file : {"314", "123"}) {
         SCOPED_TRACE(file);
-        // The other copy is in the middle of a commit: it holds the write lock.
+        // The other copy holds the write lock, longer than any commit takes.
         sqlite3* other = glimmer_test::OpenSaveFile(dir.path() / file, password, 1000, *salt);
         ASSERT_NE(other, nullptr);
         ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -319,6 +321,20 @@ TEST_F(StorageTest, AFileLockedByAnotherCopyOfTheGameIsNeverMovedAside) {
     }
     for (const auto& e : fs::directory_iterator(dir.path())) {
         EXPECT_EQ(e.path().filename().string().find("unreadable"), std::string::npos) << e.path();
+    }
+    {
+        // A lock held as briefly as a commit holds it is waited out.
+        sqlite3* other = glimmer_test::OpenSaveFile(dir.path() / "314", password, 1000, *salt);
+        ASSERT_NE(other, nullptr);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        std::thread release([other] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        });
+        auto r = Storage::Open(Settings(dir, password));
+        release.join();
+        sqlite3_close_v2(other);
+        EXPECT_TRUE(r.storage) << r.error;
     }
     auto db = OpenOk(Settings(dir, password));
     ASSERT_TRUE(db);
