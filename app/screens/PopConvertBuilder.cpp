@@ -104,8 +104,11 @@ void BuildBuyFatePanel(GameObject& pop, game::MainWishViewController& mvc) {
     fill.raycastTarget = false;
     fill.gameObject().Stretch();
     slider.fillRect = &fill.gameObject();
-    auto& handle = Panel(track.gameObject(), "Handle", 0, -14, 56, 56, Color{0.22f, 0.26f, 0.40f, 1.0f}, 28);
-    handle.raycastTarget = false;
+    // The slider pins the handle to the value on a zero-width anchor spanning
+    // the track's height: 56 wide centred on the value, and 28 taller than the
+    // track so it stands out by 14 above and below. A press on the handle
+    // reaches the slider, so it can be grabbed wherever it is drawn.
+    auto& handle = Panel(track.gameObject(), "Handle", -28, -14, 56, 28, Color{0.22f, 0.26f, 0.40f, 1.0f}, 28);
     slider.handleRect = &handle.gameObject();
     mvc.BuyFateAmountSlider = &slider;
     mvc.SliderAmount = &Label(c, "SliderAmount", 160, 450, 680, 60, "1", 34, kInkDark, TextAnchor::MiddleCenter, true);

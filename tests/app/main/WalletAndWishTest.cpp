@@ -242,5 +242,34 @@ TEST_F(WalletTest, BalancesFitBetweenTheirIconAndTheirPlusButton) {
     }
 }
 
+// The handle sits centred on the value at both ends of the track, and can be
+// grabbed and dragged where it is drawn, even where it stands out of the track.
+TEST_F(WalletTest, TheFateSliderHandleIsCentredOnItsValueAndCanBeGrabbed) {
+    keys::PlayerPrimos.Set(1000 * 160);
+    Main()->RefreshMoney();
+    Tap("StartBuyMoreFate");
+    auto* slider = Main()->BuyFateAmountSlider.get();
+    ASSERT_EQ(slider->maxValue, 999.0f);
+    const engine::Rect track = slider->gameObject().WorldRect();
+    engine::GameObject* handle = slider->handleRect.get();
+    ASSERT_NE(handle, nullptr);
+    for (const float v : {1.0f, 999.0f}) {
+        slider->SetValue(v);
+        host->Frames(1);
+        const engine::Rect h = handle->WorldRect();
+        EXPECT_NEAR(h.Center().x, v == 1.0f ? track.x : track.x + track.w, 0.5f) << v;
+        EXPECT_NEAR(h.Center().y, track.Center().y, 0.5f) << v;
+        EXPECT_NEAR(h.w, h.h, 0.5f) << "a round handle";
+    }
+    // At the top end, grab the handle by its outer half (off the track) and
+    // its lower rim (below the track), and drag it back to the middle.
+    const engine::Rect h = handle->WorldRect();
+    host->events().PointerDown({h.x + h.w * 0.75f, h.y + h.h - 4});
+    host->events().PointerMove({track.x + track.w / 2, h.y + h.h - 4});
+    host->events().PointerUp({track.x + track.w / 2, h.y + h.h - 4});
+    host->Frames(1);
+    EXPECT_NEAR(slider->value(), 500.0f, 2.0f);
+}
+
 }  // namespace
 }  // namespace glimmer_test
