@@ -26,8 +26,11 @@ struct GameRun {
     std::string output;  // stdout and stderr together
 };
 
-// fork/exec with an argument vector: no shell ever sees the arguments.
-GameRun RunGame(const std::vector<std::string>& args, bool withDisplay = false) {
+// fork/exec with an argument vector: no shell ever sees the arguments. The
+// per-user data folder is moved into `home`, so a run without --data-dir
+// never touches the saves of whoever runs the tests, nor those of another
+// test run on the same machine.
+GameRun RunGame(const fs::path& home, const std::vector<std::string>& args, bool withDisplay = false) {
     const std::string exe = std::string(GLIMMER_BINARY_DIR) + "/app/glimmerfold";
     GameRun result;
     if (!fs::exists(exe)) {
@@ -40,8 +43,10 @@ GameRun RunGame(const std::vector<std::string>& args, bool withDisplay = false) 
         if (!withDisplay && (kv.rfind("DISPLAY=", 0) == 0 || kv.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
                              kv.rfind("SDL_VIDEODRIVER=", 0) == 0))
             continue;
+        if (kv.rfind("XDG_DATA_HOME=", 0) == 0) continue;
         env.push_back(kv);
     }
+    env.push_back("XDG_DATA_HOME=" + home.string());
     std::vector<char*> argv{const_cast<char*>(exe.c_str())};
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -93,7 +98,7 @@ protected:
 // by itself; `quit` ends it early and successfully.
 TEST_F(ScriptedRunTest, AScriptRunsFramesCapturesAndQuits) {
     const std::string shot = (dir / "after frames.png").string();
-    const GameRun r = RunGame({"--headless", "--data-dir", (dir / "data").string(), "--seed", "7", "--script",
+    const GameRun r = RunGame(dir / "home", {"--headless", "--data-dir", (dir / "data").string(), "--seed", "7", "--script",
                            Script("# comments and blank lines are skipped\n"
                                   "\n"
                                   "frames 3\n"
@@ -123,7 +128,7 @@ TEST_F(ScriptedRunTest, FailuresSayWhatWasFoundAndExitNonZero) {
         {"dance WishButton\n", "unknown command 'dance'"},
     };
     for (const Case& c : cases) {
-        const GameRun r = RunGame({"--headless", "--script", Script(c.script)});
+        const GameRun r = RunGame(dir / "home", {"--headless", "--script", Script(c.script)});
         EXPECT_EQ(r.exitCode, 1) << c.script;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
         EXPECT_NE(r.output.find("script.txt:1:"), std::string::npos) << "names the line: " << r.output;
@@ -132,8 +137,10 @@ TEST_F(ScriptedRunTest, FailuresSayWhatWasFoundAndExitNonZero) {
 
 TEST_F(ScriptedRunTest, HeadlessFramesWriteAScreenshotWithoutAnyDisplay) {
     const std::string shot = (dir / "out.png").string();
-    const GameRun r = RunGame({"--headless", "--frames", "3", "--screenshot", shot});
+    const GameRun r = RunGame(dir / "home", {"--headless", "--frames", "3", "--screenshot", shot});
     EXPECT_EQ(r.exitCode, 0) << r.output;
+    // Without --data-dir the saves go to the per-user data folder.
+    EXPECT_TRUE(fs::exists(dir / "home" / "Glimmerfold" / "Glimmerfold" / "314"));
     engine::DecodedImage png;
     std::string error;
     ASSERT_TRUE(engine::DecodeImageFile(shot, png, error)) << error;
@@ -146,7 +153,7 @@ TEST_F(ScriptedRunTest, HeadlessFramesWriteAScreenshotWithoutAnyDisplay) {
 }
 
 TEST_F(ScriptedRunTest, WithoutDisplayOrHeadlessItSaysSoInOneLine) {
-    const GameRun r = RunGame({});
+    const GameRun r = RunGame(dir / "home", {});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.output.find("no display"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find('\n'), r.output.size() - 1) << "exactly one line: " << r.output;
@@ -165,7 +172,7 @@ TEST_F(ScriptedRunTest, BadArgumentsAreRefusedPlainly) {
         {{"--headless", "--script", "/nonexistent/x.txt"}, "cannot read the script /nonexistent/x.txt"},
     };
     for (const Case& c : cases) {
-        const GameRun r = RunGame(c.args);
+        const GameRun r = RunGame(dir / "home", c.args);
         EXPECT_NE(r.exitCode, 0);
         EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
     }
