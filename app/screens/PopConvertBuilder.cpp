@@ -74,7 +74,8 @@ void BuildPrimoPanel(GameObject& pop, game::MainWishViewController& mvc) {
     GameObject& c = Card(pop, "primo", Tr("ConvertBalls_Title", "Not enough Fates"));
     Picture(c, "Primogem", 300, 130, 130, 130, UiArt("Primogem"));
     Label(c, "Arrow", 440, 130, 120, 130, ">", 64, kInkDark, TextAnchor::MiddleCenter, true);
-    Picture(c, "Fate", 570, 130, 130, 130, UiArt("FatePink"));
+    // Blue on the standard banner, pink elsewhere, like every fate picture.
+    mvc.FateIcoImgs.push_back(&Picture(c, "Fate", 570, 130, 130, 130, UiArt("FatePink")));
     mvc.ConvertPrimoDesc = &Body(c, "ConvertPrimoDesc", 290, 220, "", 30);
     mvc.DoConvertPrimoBtn = &Action(c, "DoConvertPrimo", Tr("Exchange", "Exchange"));
 }
@@ -82,7 +83,7 @@ void BuildPrimoPanel(GameObject& pop, game::MainWishViewController& mvc) {
 void BuildBuyFatePanel(GameObject& pop, game::MainWishViewController& mvc) {
     GameObject& c = Card(pop, "buyFate", "");
     if (auto* title = c.Find("Title")) mvc.BuyMoreTitleType = title->GetComponent<engine::Text>();
-    Picture(c, "Fate", 430, 120, 140, 140, UiArt("FatePink"));
+    mvc.FateIcoImgs.push_back(&Picture(c, "Fate", 430, 120, 140, 140, UiArt("FatePink")));
 
     // The price turns red when the balance cannot pay one fate and is white
     // otherwise, so it sits on a dark pill.

@@ -158,6 +158,11 @@ TEST_F(WalletTest, TheStandardBannerSpendsBlueFates) {
     Tap("Wish10");
     EXPECT_EQ(Main()->fatesToBuy, 6);
     EXPECT_NE(TextOf("PopConvert/primo/ConvertPrimoDesc").find(platform::Loc().Get("BlueBalls", "?")), std::string::npos);
+    auto fatePicture = [&](const char* path) { return host->scene().Find(path, false)->GetComponent<engine::Image>()->sprite; };
+    EXPECT_EQ(fatePicture("PopConvert/primo/Fate"), Main()->FateIcos[0]) << "the exchange shows a blue fate";
+    Tap("ClosePop");
+    Tap("StartBuyMoreFate");
+    EXPECT_EQ(fatePicture("PopConvert/buyFate/Fate"), Main()->FateIcos[0]) << "buying shows a blue fate";
 
     // Back on a character banner the pink balance and icon return.
     Tap("ClosePop");
