@@ -484,7 +484,11 @@ game::WishtoryView& BuildHistory(GameObject& root, game::MainWishViewController*
     auto& drop = dropBg.gameObject().AddComponent<engine::Dropdown>();
     drop.targetGraphic = &dropBg;
     auto& caption = kit::Label(dropBg.gameObject(), "Label", 24, 0, 340, 72, "", 30, kit::kInk);
+    caption.wrap = false;  // a long banner name shrinks to one line
+    caption.bestFit = true;
+    caption.minSize = 16;
     drop.captionText = &caption;
+    drop.listWidth = 520;
     kit::Label(dropBg.gameObject(), "Arrow", 370, 0, 40, 72, "v", 30, kit::kGold, TextAnchor::MiddleCenter, true);
     auto& closeBtn = RoundButton(p, "CloseWishtory", pw - 100, 36, 72, 72, "X");
     game::AddPlaySound(closeBtn, game::ClipToPlay::popOut);

@@ -134,6 +134,8 @@ void Dropdown::Show() {
         text.color = itemTextColor;
         text.alignment = TextAnchor::MiddleLeft;
         text.wrap = false;
+        text.bestFit = true;  // a long option shrinks rather than running out of its row
+        text.minSize = std::min(font, 14);
         text.richText = false;
         items_.push_back(Handle<GameObject>(&item));
     }

@@ -5,6 +5,8 @@
 
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Selectable.h"
+#include "game/wish/MainWishViewController.h"
+#include "platform/localization/Localization.h"
 
 namespace glimmer_test {
 namespace {
@@ -137,6 +139,35 @@ TEST_F(WishtoryTest, CloseHidesThePanel) {
     EXPECT_FALSE(Visible("WishtoryView"));
     EXPECT_EQ(audio->LogOf("effects"), std::vector<std::string>{"once popOut 1"});
 }
+
+// The banner-type choice reads whole in every language: the caption and each
+// option of the open list on one line inside its box.
+class WishtoryLanguageTest : public WishScreensTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(WishtoryLanguageTest, TheBannerTypeChoiceFitsItsBox) {
+    ASSERT_TRUE(platform::Loc().SetLanguage(game::MainWishViewController::LanguageName(GetParam())));
+    main->ShowWishtory("standard", 0);
+    host->Frames(1);
+    auto* drop = Find("WishDrop")->GetComponent<engine::Dropdown>();
+    auto fits = [](engine::Text& t) {
+        const engine::Rect box = t.gameObject().WorldRect();
+        const engine::TextLayoutResult& r = t.Layout({box.w, box.h});
+        EXPECT_LE(r.width, box.w + 1.0f) << "\"" << t.text << "\" in " << box.w;
+        EXPECT_EQ(r.lines.size(), 1u) << "\"" << t.text << "\"";
+    };
+    for (int v = 0; v < static_cast<int>(drop->options.size()); ++v) {
+        drop->SetValue(v);
+        host->Frames(1);
+        fits(*drop->captionText.get());
+    }
+    Tap("WishDrop");
+    for (int i = 0; i < static_cast<int>(drop->options.size()); ++i) {
+        ASSERT_NE(drop->ListItem(i), nullptr);
+        fits(*drop->ListItem(i)->GetComponentInChildren<engine::Text>());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, WishtoryLanguageTest, ::testing::Range(0, 16));
 
 }  // namespace
 }  // namespace glimmer_test
