@@ -213,8 +213,29 @@ bool Combining(char32_t c) {
            c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F);
 }
 
-// Closing punctuation that must not start a line in CJK text.
+// Small kana sound as part of the syllable before them, so a line starting
+// with one reads as a broken word.
+bool SmallKana(char32_t c) {
+    switch (c) {
+        case 0x3041: case 0x3043: case 0x3045: case 0x3047: case 0x3049: case 0x3063: case 0x3083: case 0x3085:
+        case 0x3087: case 0x308E: case 0x3095: case 0x3096: case 0x30A1: case 0x30A3: case 0x30A5: case 0x30A7:
+        case 0x30A9: case 0x30C3: case 0x30E3: case 0x30E5: case 0x30E7: case 0x30EE: case 0x30F5: case 0x30F6:
+            return true;
+        default:
+            return (c >= 0x31F0 && c <= 0x31FF) || (c >= 0xFF67 && c <= 0xFF70);
+    }
+}
+
+// Closing punctuation, small kana and the iteration and length marks, which
+// must not start a line in CJK text.
 bool NoLineStart(char32_t c) {
+    if (SmallKana(c)) return true;
+    switch (c) {
+        case 0x3005: case 0x309D: case 0x309E: case 0x30FD: case 0x30FE:
+            return true;
+        default:
+            break;
+    }
     switch (c) {
         case 0x3001: case 0x3002: case 0xFF0C: case 0xFF0E: case 0xFF01: case 0xFF1F: case 0xFF09: case 0x300D:
         case 0x300F: case 0x3011: case 0x3009: case 0x300B: case 0xFF1A: case 0xFF1B: case 0x30FC: case 0x2026:

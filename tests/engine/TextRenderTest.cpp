@@ -148,6 +148,30 @@ TEST_F(TextRenderTest, WrapsAtSpacesOrBetweenCharactersAndAligns) {
     }
 }
 
+// Japanese: a small kana or the length mark belongs to the sound before it,
+// so at whatever width the text wraps, no line starts with one.
+TEST_F(TextRenderTest, JapaneseLinesNeverStartWithASmallKanaOrALengthMark) {
+    TextStyle style;
+    style.fontSize = 40;
+    const std::string text = "キャラクターのチョコレートをシャッフルしてジュースとキュウリをゲットしょう";
+    const std::u32string noStart = U"ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶー々";
+    const Vec2 full = MeasureText(text, style);
+    for (float width = full.x / 12; width < full.x / 1.5f; width += 7) {
+        const TextLayoutResult r = LayoutText(text, style, width, 1000);
+        std::string rejoined;
+        for (std::size_t i = 0; i < r.lines.size(); ++i) {
+            std::string line;
+            for (const auto& run : r.lines[i].runs) line += run.text;
+            rejoined += line;
+            if (i == 0 || line.empty()) continue;
+            std::size_t at = 0;
+            const char32_t first = DecodeUtf8(line, at);
+            EXPECT_EQ(noStart.find(first), std::u32string::npos) << "line " << i << " at width " << width << ": " << line;
+        }
+        EXPECT_EQ(rejoined, text) << "nothing lost at width " << width;
+    }
+}
+
 TEST_F(TextRenderTest, BestFitShrinksUntilTheTextFits) {
     TextStyle style;
     style.fontSize = 120;
