@@ -489,7 +489,7 @@ game::WishtoryView& BuildHistory(GameObject& root, game::MainWishViewController*
     caption.minSize = 16;
     drop.captionText = &caption;
     drop.listWidth = 520;
-    kit::Label(dropBg.gameObject(), "Arrow", 370, 0, 40, 72, "v", 30, kit::kGold, TextAnchor::MiddleCenter, true);
+    kit::Label(dropBg.gameObject(), "Arrow", 370, 0, 40, 72, "\u25BC", 22, kit::kGold, TextAnchor::MiddleCenter);
     auto& closeBtn = RoundButton(p, "CloseWishtory", pw - 100, 36, 72, 72, "X");
     game::AddPlaySound(closeBtn, game::ClipToPlay::popOut);
     engine::Handle<GameObject> viewHandle(view);
