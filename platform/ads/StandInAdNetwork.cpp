@@ -111,14 +111,19 @@ void StandInAdNetwork::ShowRewardedVideo() {
     barImg.type = engine::Image::Type::Filled;
     barImg.fillAmount = 0.0f;
 
+    // Wide enough for "Skip" in every language; the label keeps clear of the
+    // rounded ends and shrinks rather than spilling past them.
     auto& close = root.AddChild("AdClose");
-    close.SetRect(1700, 60, 160, 70);
+    close.SetRect(1640, 60, 220, 70);
     auto& closeImg = close.AddComponent<engine::Image>();
     closeImg.color = engine::Color{0.3f, 0.3f, 0.35f, 1.0f};
     closeImg.cornerRadius = 35;
     auto& closeButton = close.AddComponent<engine::Button>();
     closeButton.targetGraphic = &closeImg;
-    auto& closeLabel = Label(close, "Label", Say("Skip", "Skip"), 30, 0, 0, 160, 70);
+    auto& closeLabel = Label(close, "Label", Say("Skip", "Skip"), 30, 20, 0, 180, 70);
+    closeLabel.wrap = false;
+    closeLabel.bestFit = true;
+    closeLabel.minSize = 18;
     closeButton.onClick.AddListener([this] { VideoClosed(); });
 
     root.AddComponent<AdVideoOverlay>(*this, countdown, barImg, closeLabel);

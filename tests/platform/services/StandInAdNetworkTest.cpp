@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "engine/core/Time.h"
+#include "engine/render/Fonts.h"
+#include "engine/render/TextLayout.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "platform/ads/StandInAdNetwork.h"
+#include "platform/localization/Localization.h"
 
 namespace {
 
@@ -95,6 +102,55 @@ TEST(StandInAdNetwork, PausedCountdownWaitsAndTheSettingTurnsAdsOff) {
     EXPECT_FALSE(off.IsRewardedVideoAvailable());
     off.ShowRewardedVideo();
     EXPECT_EQ(r2.failed, 1);
+}
+
+// "path: text" for every label of the video that runs past its box: a
+// line's spacing may hang a little below, a longer word or a second line not.
+std::vector<std::string> Overflowing(engine::GameObject& o) {
+    std::vector<std::string> found;
+    if (auto* text = o.GetComponent<engine::Text>(); text && !text->text.empty()) {
+        const engine::Rect box = o.WorldRect();
+        const engine::TextLayoutResult& r = text->Layout({box.w, box.h});
+        if (r.width > box.w + 1.0f || r.height > box.h + 6.0f) {
+            std::ostringstream line;
+            line << o.Path() << ": \"" << text->text << "\" needs " << r.width << "x" << r.height << " in " << box.w
+                 << "x" << box.h;
+            found.push_back(line.str());
+        }
+    }
+    for (std::size_t i = 0; i < o.childCount(); ++i)
+        for (auto& f : Overflowing(o.child(i))) found.push_back(std::move(f));
+    return found;
+}
+
+TEST(StandInAdNetwork, EveryLabelOfTheVideoFitsInEveryLanguage) {
+    std::string fontError;
+    ASSERT_TRUE(engine::FontLibrary::Shared().Init(fontError)) << fontError;
+    platform::Localization table;
+    ASSERT_TRUE(table.LoadFile(std::string(GLIMMER_SOURCE_DIR) + "/assets/Text/localization.csv")) << table.error();
+    const std::vector<std::string> languages = table.Languages();
+    ASSERT_EQ(languages.size(), 16u);
+    platform::SetLoc(std::move(table));
+
+    for (const std::string& language : languages) {
+        ASSERT_TRUE(platform::Loc().SetLanguage(language));
+        engine::Time::Reset();
+        engine::Scene scene;
+        engine::FrameLoop loop(scene);
+        StandInAdNetwork network({true, 2.0f});
+        network.AttachScene(&scene);
+        network.Init("key", platform::ads::kRewardedVideoUnit);
+        network.ShowRewardedVideo();
+        auto* video = scene.Find("AdVideo");
+        ASSERT_NE(video, nullptr);
+
+        loop.RunFrames(10, 1.0f / 60.0f);  // counting down, with its skip button
+        for (const auto& f : Overflowing(*video)) ADD_FAILURE() << language << ", counting down: " << f;
+        loop.RunFrames(200, 1.0f / 60.0f);  // earned, with its close button
+        for (const auto& f : Overflowing(*video)) ADD_FAILURE() << language << ", reward earned: " << f;
+        ClickClose(scene);
+    }
+    platform::SetLoc(platform::Localization());
 }
 
 }  // namespace
