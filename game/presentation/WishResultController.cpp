@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/presentation/WishDisplayCardItem.h"
 #include "game/ui/AudioManager.h"
+#include "platform/assets/AssetSystem.h"
 #include "platform/paths/Paths.h"
 #include "platform/share/ScreenCapture.h"
 #include "platform/share/ShareFolder.h"
@@ -30,6 +31,23 @@ void ShowOf(const engine::Handle<T>& c, bool shown) {
 void ShowAll(const std::vector<engine::Handle<engine::GameObject>>& list, bool shown) {
     for (const auto& o : list) Show(o, shown);
 }
+
+// A picture named by address is fetched only once it is first shown and
+// arrives some frames later. True when every shown picture under `o` is
+// there, or when there is nothing that could still bring one.
+bool PicturesArrived(const engine::Handle<engine::GameObject>& o) {
+    const engine::GameObject* g = o.get();
+    if (!g || !platform::assets::Shared()) return true;
+    for (const engine::Image* image : g->GetComponentsInChildren<engine::Image>()) {
+        const auto& sprite = image->sprite;
+        if (sprite && !sprite->texture && !sprite->address.empty()) return false;
+    }
+    return true;
+}
+
+// How long a share waits for the logo's picture before it captures anyway
+// (a picture that cannot be read never arrives).
+constexpr int kLogoWaitFrames = 120;
 }  // namespace
 
 void WishResultController::Start() {
@@ -163,6 +181,15 @@ void WishResultController::shareFinished(bool handedOver) {
 
 engine::Routine WishResultController::shareRoutine() {
     sharing_ = true;
+    // The logo shows only on the picture, so on the first share of a run its
+    // picture is still on its way: the capture waits for it.
+    co_await engine::WaitUntil{[this, frames = 0]() mutable {
+        return PicturesArrived(Logo) || ++frames > kLogoWaitFrames;
+    }};
+    if (!inShareView()) {  // went back while waiting: nothing to capture
+        shareFinished(false);
+        co_return;
+    }
     // This frame's picture: the grid with the logo, without the controls.
     co_await engine::EndOfFrame{};
     platform::share::CapturedImage picture;

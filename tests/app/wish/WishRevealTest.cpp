@@ -6,9 +6,11 @@
 
 #include <algorithm>
 
+#include "app/SpriteStreamer.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Image.h"
 #include "game/presentation/WishDisplayCardItem.h"
+#include "platform/assets/AssetSystem.h"
 
 namespace glimmer_test {
 namespace {
@@ -299,6 +301,47 @@ TEST_F(TenPullTest, SharingWritesThePictureAndHandsItOver) {
     for (const auto& e : std::filesystem::directory_iterator(dir.path() / "cache")) files.push_back(e.path().filename().string());
     EXPECT_EQ(files, std::vector<std::string>{"glimmerfold.png"});
 }
+
+#ifdef GLIMMER_BUILD_ASSET_DIR
+// The logo is hidden until the player shares, and pictures are fetched only
+// once shown: the first share of a run must still carry the logo.
+TEST_F(TenPullTest, TheFirstShareWaitsForTheLogoPictureBeforeCapturing) {
+    // Pictures come as in the game: from the built art, through the streamer.
+    struct RealPictures {
+        explicit RealPictures(engine::Renderer& r) {
+            app::SpriteStreamer::ForgetAll();
+            platform::assets::SetShared(std::make_unique<platform::assets::AssetSystem>(
+                GLIMMER_BUILD_ASSET_DIR, platform::assets::RendererUploader(r)));
+        }
+        ~RealPictures() {
+            platform::assets::SetShared(nullptr);
+            app::SpriteStreamer::ForgetAll();
+        }
+    } pictures(host->renderer());
+    host->scene().CreateObject("Streamer").AddComponent<app::SpriteStreamer>();
+    auto* logo = Find("WishResultView/Logo")->GetComponent<engine::Image>();
+    ASSERT_NE(logo, nullptr);
+    ASSERT_FALSE(logo->sprite->Loaded()) << "the logo's picture must not be there before its first share";
+
+    int captures = 0;
+    bool logoThere = false;
+    engine::Renderer* renderer = &host->renderer();
+    platform::share::SetScreenCapture([&, renderer](platform::share::CapturedImage& out, std::string& err) {
+        ++captures;
+        logoThere = logo->gameObject().activeInHierarchy() && logo->sprite->Loaded();
+        out.width = engine::Renderer::kCanvasWidth;
+        out.height = engine::Renderer::kCanvasHeight;
+        return renderer->ReadPixels(out.rgba, err);
+    });
+
+    Tap("SkipBtn");
+    host->Seconds(1.0);
+    Tap("doShare");
+    ASSERT_TRUE(RunUntil([&] { return !share->Calls().empty(); }, 5.0)) << "nothing reached the share sheet";
+    EXPECT_EQ(captures, 1);
+    EXPECT_TRUE(logoThere) << "the picture was taken before the logo had arrived";
+}
+#endif
 
 // When the picture cannot be handed over there is nothing to wait for: the
 // grid gets its controls back at once instead of staying in the share view.
