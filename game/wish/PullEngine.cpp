@@ -32,11 +32,6 @@ std::string PullEngine::PityLabel(std::int32_t pity4, std::int32_t pity5) {
            loc.Format("PityCount", {"5", std::to_string(pity5)}) + "</color>";
 }
 
-std::string PullEngine::PityLabelAfterWish(std::int32_t pity4, std::int32_t pity5) {
-    return "<color=#9638B5>4 star pity: " + std::to_string(pity4) + "</color>\n<color=#AE610E>5 star pity: " +
-           std::to_string(pity5) + "</color>";
-}
-
 std::int32_t PullEngine::Refund(const CharacterDataTree& item, std::int32_t copies) {
     if (item.Rarity <= 3) return 0;
     const bool five = item.Rarity >= 5;
@@ -142,7 +137,7 @@ bool PullEngine::OnWish(int pullCount) {
     db.SavePullHistory(history);
     keys::Pity5(b).Set(prefs, currentPity5);
     keys::Pity4(b).Set(prefs, currentPity4);
-    if (View.setPityText) View.setPityText(PityLabelAfterWish(currentPity4, currentPity5));
+    if (View.setPityText) View.setPityText(PityLabel(currentPity4, currentPity5));
 
     last_.rarity = WishRarity(any5, any4);
     last_.capturingRadiance = last_.rarity == 5 && rescued;

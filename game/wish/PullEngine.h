@@ -60,8 +60,9 @@ public:
     bool CanWish() const;
     const WishOutcome& LastWish() const { return last_; }
 
-    // The label after a wish: plain English, unlike the localised one of SetBannerType.
-    static std::string PityLabelAfterWish(std::int32_t pity4, std::int32_t pity5);
+    // The two pity counters in the player's language. The label after a wish
+    // uses it too: in English it reads "4 star pity: n" as always, and in
+    // other languages it no longer turns English after every wish.
     static std::string PityLabel(std::int32_t pity4, std::int32_t pity5);
 
     // The rarity and the capturing-radiance flag the animation gets.

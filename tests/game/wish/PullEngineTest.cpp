@@ -105,6 +105,16 @@ TEST_F(PullEngineTest, SetBannerTypeLoadsItsCountersAndShowsTheLocalisedLabel) {
     EXPECT_EQ(moneyRefreshes, 1);
 }
 
+// The game's own table gives the pity label its long-standing English form.
+TEST_F(PullEngineTest, ThePityLabelReadsAsAlwaysInEnglish) {
+    platform::Localization table;
+    ASSERT_TRUE(table.LoadFile(std::string(GLIMMER_SOURCE_DIR) + "/assets/Text/localization.csv")) << table.error();
+    platform::SetLoc(table);
+    ASSERT_EQ(platform::Loc().CurrentLanguage(), "English");
+    EXPECT_EQ(game::PullEngine::PityLabel(8, 10),
+              "<color=#9638B5>4 star pity: 8</color>\n<color=#AE610E>5 star pity: 10</color>");
+}
+
 TEST_F(PullEngineTest, TenPullWithTheSameNewItemTwice) {
     engine.SetBannerType("limited");
     Units({0.04f, 0.1f, 0.04f, 0.1f});  // two on-banner 4-stars: the same featured character
@@ -137,7 +147,8 @@ TEST_F(PullEngineTest, TenPullWithTheSameNewItemTwice) {
     EXPECT_EQ(keys::PullsSince4StarWep("limited").Get(Prefs()), 10);
     EXPECT_EQ(keys::Last4Star.Get(Prefs()), "onbanner");
     EXPECT_FALSE(Prefs().HasKey("last5star"));
-    EXPECT_EQ(pityText, "<color=#9638B5>4 star pity: 8</color>\n<color=#AE610E>5 star pity: 10</color>");
+    EXPECT_EQ(pityText, "<color=#9638B5>4-star count 8</color>\n<color=#AE610E>5-star count 10</color>")
+        << "the label after a wish speaks the player's language";
 
     const auto history = Db().ReadPullHistory("limited");
     ASSERT_TRUE(history && history->PulledItems);
