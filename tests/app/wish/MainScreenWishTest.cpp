@@ -9,10 +9,7 @@
 #include "game/presentation/WishResultController.h"
 #include "game/presentation/WishVidView.h"
 #include "game/presentation/WishtoryView.h"
-#include "platform/audio/RecordingAudio.h"
-#include "platform/paths/Paths.h"
-#include "platform/share/ScreenCapture.h"
-#include "platform/share/ShareSheet.h"
+#include "tests/support/RecordedOutputs.h"
 
 namespace glimmer_test {
 namespace {
@@ -23,30 +20,19 @@ protected:
 #ifdef GLIMMER_BUILD_ASSET_DIR
         setenv("GLIMMER_ASSET_DIR", GLIMMER_BUILD_ASSET_DIR, 1);  // the animation clips
 #endif
-        auto rec = std::make_unique<platform::audio::RecordingAudio>();
-        audio = rec.get();
-        platform::audio::SetShared(std::move(rec));
-        auto sheet = std::make_unique<platform::share::RecordingShareSheet>();
-        share = sheet.get();
-        platform::share::SetShared(std::move(sheet));
-        platform::paths::SetCacheDir((dir.path() / "cache").string());
+        const RecordedOutputs outputs = InstallRecordedOutputs(dir.path());
+        audio = outputs.audio;
+        share = outputs.share;
         MainScreenTest::SetUp();
         Main()->StartWishAnim = realStartWishAnim;  // the real animation, not the fixture's recorder
-        engine::Renderer* renderer = &host->renderer();
-        platform::share::SetScreenCapture([renderer](platform::share::CapturedImage& out, std::string& err) {
-            out.width = engine::Renderer::kCanvasWidth;
-            out.height = engine::Renderer::kCanvasHeight;
-            return renderer->ReadPixels(out.rgba, err);
-        });
+        CaptureScreenFrom(host->renderer());
         Tap("ChooseBoy");
         previousRandom = engine::Random::SetSource(std::make_unique<engine::SeededSource>(20261222));
     }
     void TearDown() override {
         engine::Random::SetSource(std::move(previousRandom));
         MainScreenTest::TearDown();
-        platform::share::SetScreenCapture(nullptr);
-        platform::share::SetShared(nullptr);
-        platform::audio::SetShared(nullptr);
+        RemoveRecordedOutputs();
     }
     game::WishVidView& Vid() { return *host->scene().Find("WishVidView", false)->GetComponent<game::WishVidView>(); }
     game::WishResultController& Results() {

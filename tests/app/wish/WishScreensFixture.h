@@ -30,14 +30,11 @@
 #include "game/ui/AudioManager.h"
 #include "game/wish/CatalogueLoader.h"
 #include "game/wish/MainWishViewController.h"
-#include "platform/audio/RecordingAudio.h"
 #include "platform/localization/Localization.h"
-#include "platform/paths/Paths.h"
-#include "platform/share/ScreenCapture.h"
-#include "platform/share/ShareSheet.h"
-#include "platform/storage/Storage.h"
 #include "tests/platform/storage/TempDir.h"
+#include "tests/support/RecordedOutputs.h"
 #include "tests/support/SceneProbe.h"
+#include "tests/support/SharedSaves.h"
 
 namespace glimmer_test {
 
@@ -61,33 +58,19 @@ protected:
         ASSERT_TRUE(table.LoadFile(std::string(GLIMMER_SOURCE_DIR) + "/assets/Text/localization.csv")) << table.error();
         platform::SetLoc(std::move(table));
 
-        platform::storage::StorageSettings s;
-        s.dataDir = dir.str();
-        s.password = "Fixture1Password2For3Tests4";
-        s.kdfIterations = 1000;
-        ASSERT_EQ(platform::storage::OpenShared(s), "");
-        game::DBLocal::Replace(std::make_unique<game::DBLocal>());
+        ASSERT_EQ(OpenSharedSaves(dir.str()), "");
         game::DBLocal::Instance().Init();
 
-        auto rec = std::make_unique<platform::audio::RecordingAudio>();
-        audio = rec.get();
-        platform::audio::SetShared(std::move(rec));
-        auto sheet = std::make_unique<platform::share::RecordingShareSheet>();
-        share = sheet.get();
-        platform::share::SetShared(std::move(sheet));
-        platform::paths::SetCacheDir((dir.path() / "cache").string());
+        const RecordedOutputs outputs = InstallRecordedOutputs(dir.path());
+        audio = outputs.audio;
+        share = outputs.share;
 
         engine::Time::Reset();
         std::string error;
         host = engine::Host::Create({}, error);
         ASSERT_TRUE(host) << error;
         host->loop().AddEndOfFrameHook([] { platform::storage::CommitFrame(); });
-        engine::Renderer* renderer = &host->renderer();
-        platform::share::SetScreenCapture([renderer](platform::share::CapturedImage& out, std::string& err) {
-            out.width = engine::Renderer::kCanvasWidth;
-            out.height = engine::Renderer::kCanvasHeight;
-            return renderer->ReadPixels(out.rgba, err);
-        });
+        CaptureScreenFrom(host->renderer());
         Build();
         host->Frames(1);
         audio->ClearLog();
@@ -95,11 +78,8 @@ protected:
 
     void TearDown() override {
         host.reset();
-        platform::share::SetScreenCapture(nullptr);
-        platform::share::SetShared(nullptr);
-        platform::audio::SetShared(nullptr);
-        game::DBLocal::Replace(nullptr);
-        platform::storage::SetShared(nullptr);
+        RemoveRecordedOutputs();
+        CloseSharedSaves();
         engine::Log::SetSink(previousSink);
     }
 
