@@ -9,6 +9,7 @@
 #include "engine/ui/Slider.h"
 #include "game/presentation/BannerButtonItem.h"
 #include "tests/app/main/MainScreenFixture.h"
+#include "tests/support/JsonLines.h"
 
 namespace glimmer_test {
 namespace {
@@ -21,13 +22,6 @@ engine::Color CountColour(engine::Host& host, const char* button) {
 
 const engine::Color kGold{176 / 255.0f, 144 / 255.0f, 60 / 255.0f, 1.0f};
 const engine::Color kRed{1.0f, 65 / 255.0f, 57 / 255.0f, 1.0f};
-
-std::vector<nlohmann::json> Events(const std::string& path) {
-    std::ifstream in(path);
-    std::vector<nlohmann::json> out;
-    for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
-    return out;
-}
 
 class WalletTest : public MainScreenTest {
 protected:
@@ -78,7 +72,7 @@ TEST_F(WalletTest, AShortTenPullOffersTheMissingFatesAndRunsAfterTheExchange) {
     host->Frames(1);
 
     // The wish was reported, under the shown banner's key.
-    const auto events = Events(analytics->path());
+    const auto events = ReadJsonLines(analytics->path());
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0]["name"], Schedule().currentBannerKey);
     EXPECT_EQ(events[0]["value"], 10.0);

@@ -9,16 +9,10 @@
 #include "game/presentation/BannerButtonItem.h"
 #include "game/wish/BannerView.h"
 #include "tests/app/main/MainScreenFixture.h"
+#include "tests/support/JsonLines.h"
 
 namespace glimmer_test {
 namespace {
-
-std::vector<nlohmann::json> EventsIn(const std::string& path) {
-    std::ifstream in(path);
-    std::vector<nlohmann::json> out;
-    for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
-    return out;
-}
 
 class MainScreenBannersTest : public MainScreenTest {
 protected:
@@ -51,7 +45,7 @@ TEST_F(MainScreenBannersTest, UnlockingFromTwoButtonsOpensOnlyTheLastOffered) {
     EXPECT_EQ(TextOf("FateCounter"), std::to_string(fates + 20));
     EXPECT_EQ(Schedule().currentBannerKey, "702_Havrelle");
     EXPECT_EQ(TextOf("RateUpCharName"), Main()->CharRefAt(111)->Nickname());
-    const auto events = EventsIn(analytics->path());
+    const auto events = ReadJsonLines(analytics->path());
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back()["name"], "Unlock_702_Havrelle");
     EXPECT_EQ(events.back()["value"], 1.0);

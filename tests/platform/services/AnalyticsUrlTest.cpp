@@ -9,26 +9,20 @@
 #include "platform/analytics/Analytics.h"
 #include "platform/url/UrlOpener.h"
 #include "tests/platform/storage/TempDir.h"
+#include "tests/support/JsonLines.h"
 
 namespace {
-
-std::vector<nlohmann::json> ReadLines(const std::string& path) {
-    std::ifstream in(path);
-    std::vector<nlohmann::json> out;
-    for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
-    return out;
-}
 
 TEST(JsonLinesAnalytics, QueuesUntilInitialisedThenAppendsOneLinePerEvent) {
     glimmer_test::TempDir dir;
     const auto path = platform::analytics::DefaultEventFile(dir.str() + "/sub");
     platform::analytics::JsonLinesAnalytics a(path);
     a.NewDesignEvent("711_Someone", 10);
-    EXPECT_TRUE(ReadLines(path).empty());
+    EXPECT_TRUE(glimmer_test::ReadJsonLines(path).empty());
     a.Initialize();
     a.NewDesignEvent("Unlock_702_Other \"quoted\"", 1);
     a.Initialize();  // a second start writes nothing twice
-    const auto lines = ReadLines(path);
+    const auto lines = glimmer_test::ReadJsonLines(path);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0]["type"], "design");
     EXPECT_EQ(lines[0]["name"], "711_Someone");
@@ -40,7 +34,7 @@ TEST(JsonLinesAnalytics, QueuesUntilInitialisedThenAppendsOneLinePerEvent) {
     platform::analytics::JsonLinesAnalytics again(path);
     again.Initialize();
     again.NewDesignEvent("0_wep", 1);
-    EXPECT_EQ(ReadLines(path).size(), 3u);
+    EXPECT_EQ(glimmer_test::ReadJsonLines(path).size(), 3u);
 }
 
 TEST(JsonLinesAnalytics, AnUnwritableFileDropsEventsWithoutFailingTheGame) {
