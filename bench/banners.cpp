@@ -17,7 +17,7 @@
 #include "game/wish/BannerHost.h"
 #include "game/wish/BannerSchedule.h"
 #include "game/wish/BannerView.h"
-#include "game/wish/CatalogueLoader.h"
+#include "game/catalogue/CatalogueLoader.h"
 #include "platform/storage/Storage.h"
 
 namespace {

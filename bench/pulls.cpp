@@ -9,7 +9,7 @@
 #include "engine/core/Random.h"
 #include "game/persistence/DBLocal.h"
 #include "game/wish/BannerPools.h"
-#include "game/wish/CatalogueLoader.h"
+#include "game/catalogue/CatalogueLoader.h"
 #include "game/wish/OddsSim.h"
 #include "game/wish/PullCore.h"
 #include "game/wish/PullEngine.h"

@@ -30,7 +30,7 @@
 #include "engine/scene/GameObject.h"
 #include "game/presentation/WishResultController.h"
 #include "game/presentation/WishVidView.h"
-#include "game/wish/CatalogueLoader.h"
+#include "game/catalogue/CatalogueLoader.h"
 #include "game/wish/MainWishViewController.h"
 #include "platform/assets/AssetSystem.h"
 #include "platform/audio/SdlMixerAudio.h"

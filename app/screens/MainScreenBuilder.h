@@ -22,7 +22,7 @@
 
 #include "engine/core/Math.h"
 
-#include "game/wish/CatalogueLoader.h"
+#include "game/catalogue/CatalogueLoader.h"
 #include "game/wish/MainWishViewController.h"
 
 namespace engine {

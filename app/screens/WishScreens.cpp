@@ -22,8 +22,8 @@
 #include "game/presentation/WishResultController.h"
 #include "game/presentation/WishVidView.h"
 #include "game/presentation/WishtoryView.h"
-#include "game/ui/AudioManager.h"
-#include "game/ui/PlaySoundInstance.h"
+#include "game/audio/AudioManager.h"
+#include "game/audio/PlaySoundInstance.h"
 #include "game/wish/MainWishViewController.h"
 
 namespace app {

@@ -21,7 +21,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 #include "game/wish/BannerHost.h"
-#include "game/wish/CharacterDataTree.h"
+#include "game/catalogue/CharacterDataTree.h"
 
 namespace engine {
 class Button;

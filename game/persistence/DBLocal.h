@@ -27,7 +27,7 @@
 #include "engine/render/Sprite.h"
 #include "game/persistence/BannerHistory.h"
 #include "game/persistence/MyCharacterSave.h"
-#include "game/wish/CharacterDataTree.h"
+#include "game/catalogue/CharacterDataTree.h"
 
 namespace platform::storage {
 class DocumentDb;

@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "game/wish/CharacterDataTree.h"
+#include "game/catalogue/CharacterDataTree.h"
 
 namespace game {
 

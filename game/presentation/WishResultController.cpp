@@ -11,7 +11,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/presentation/WishDisplayCardItem.h"
-#include "game/ui/AudioManager.h"
+#include "game/audio/AudioManager.h"
 #include "platform/assets/AssetSystem.h"
 #include "platform/paths/Paths.h"
 #include "platform/share/ScreenCapture.h"

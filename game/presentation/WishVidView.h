@@ -10,7 +10,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
-#include "game/wish/CharacterDataTree.h"
+#include "game/catalogue/CharacterDataTree.h"
 
 namespace engine {
 class Animator;

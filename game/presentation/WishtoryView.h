@@ -13,7 +13,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 #include "game/persistence/BannerHistory.h"
-#include "game/wish/CharacterDataTree.h"
+#include "game/catalogue/CharacterDataTree.h"
 
 namespace engine {
 class Button;

@@ -2,7 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Random.h"
-#include "game/ui/AudioManager.h"
+#include "game/audio/AudioManager.h"
 
 namespace game {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/render/Sprite.h"
-#include "game/wish/CharacterDataTree.h"
+#include "game/catalogue/CharacterDataTree.h"
 
 namespace game {
 

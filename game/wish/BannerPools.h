@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "game/wish/CharacterDataTree.h"
+#include "game/catalogue/CharacterDataTree.h"
 #include "game/wish/PullCore.h"
 
 namespace game {

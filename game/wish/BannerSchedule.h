@@ -20,7 +20,7 @@
 #include "engine/scene/Handle.h"
 #include "game/wish/BannerHost.h"
 #include "game/wish/BannerPools.h"
-#include "game/wish/CharacterDataTree.h"
+#include "game/catalogue/CharacterDataTree.h"
 
 namespace engine {
 class Button;

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "game/wish/CatalogueLoader.h"
+#include "game/catalogue/CatalogueLoader.h"
 #include "game/wish/PullCore.h"
 
 namespace game::odds {

@@ -15,7 +15,7 @@
 
 #include "engine/scene/Component.h"
 #include "game/wish/BannerPools.h"
-#include "game/wish/CharacterDataTree.h"
+#include "game/catalogue/CharacterDataTree.h"
 #include "game/wish/PullCore.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "game/wish/OddsCommand.h"
+#include "tools/odds/OddsCommand.h"
 
 namespace odds_tool {
 

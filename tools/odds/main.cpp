@@ -7,9 +7,9 @@
 #include <thread>
 #include <unistd.h>
 
-#include "game/wish/CatalogueLoader.h"
-#include "game/wish/OddsCommand.h"
-#include "game/wish/OddsSaveReader.h"
+#include "game/catalogue/CatalogueLoader.h"
+#include "tools/odds/OddsCommand.h"
+#include "tools/odds/OddsSaveReader.h"
 #include "tools/odds/Plot.h"
 
 namespace fs = std::filesystem;

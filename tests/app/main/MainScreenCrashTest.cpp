@@ -13,7 +13,7 @@
 
 #include "game/persistence/PrefKeys.h"
 #include "game/persistence/StoredDocuments.h"
-#include "game/wish/CatalogueLoader.h"
+#include "game/catalogue/CatalogueLoader.h"
 #include "game/wish/PullEngine.h"
 #include "platform/storage/DocumentDb.h"
 #include "platform/storage/PrefStore.h"

@@ -28,7 +28,7 @@
 #include "game/wish/BannerHost.h"
 #include "game/wish/BannerSchedule.h"
 #include "game/wish/BannerView.h"
-#include "game/wish/CatalogueLoader.h"
+#include "game/catalogue/CatalogueLoader.h"
 #include "platform/storage/Storage.h"
 #include "tests/platform/storage/TempDir.h"
 #include "tests/support/SharedSaves.h"

@@ -6,9 +6,9 @@
 #include "engine/core/Random.h"
 #include "engine/ui/Selectable.h"
 #include "game/ui/LoadingIconRotator.h"
-#include "game/ui/PlaySoundInstance.h"
+#include "game/audio/PlaySoundInstance.h"
 #include "game/ui/QAnimScript.h"
-#include "game/ui/SoundToggles.h"
+#include "game/audio/SoundToggles.h"
 #include "game/ui/VersionText.h"
 #include "platform/storage/PrefStore.h"
 

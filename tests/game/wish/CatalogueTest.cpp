@@ -9,8 +9,8 @@
 
 #include "game/persistence/MyCharacterSave.h"
 #include "game/wish/BannerPools.h"
-#include "game/wish/CatalogueLoader.h"
-#include "game/wish/CharacterDataTree.h"
+#include "game/catalogue/CatalogueLoader.h"
+#include "game/catalogue/CharacterDataTree.h"
 #include "platform/localization/Localization.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 // A weapon's pictures show the kind of weapon its record says it is: the
 // generator reads the authored WeaponType, numbers it as the game does, and
 // never guesses from the name.
-#include "game/wish/CatalogueLoader.h"
+#include "game/catalogue/CatalogueLoader.h"
 #include "tools/assetgen/Art.h"
 #include "tools/assetgen/Catalogue.h"
 #include "tools/assetgen/FigureParts.h"

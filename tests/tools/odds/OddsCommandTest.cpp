@@ -11,8 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "game/persistence/PrefKeys.h"
-#include "game/wish/OddsCommand.h"
-#include "game/wish/OddsSaveReader.h"
+#include "tools/odds/OddsCommand.h"
+#include "tools/odds/OddsSaveReader.h"
 #include "platform/storage/PrefStore.h"
 #include "platform/storage/Storage.h"
 #include "tests/game/wish/ExactRates.h"

@@ -1,4 +1,4 @@
-#include "game/wish/OddsSaveReader.h"
+#include "tools/odds/OddsSaveReader.h"
 
 #include <filesystem>
 #include <random>

@@ -1,4 +1,4 @@
-#include "game/ui/AudioData.h"
+#include "game/audio/AudioData.h"
 
 #include "platform/audio/AudioService.h"
 

@@ -19,7 +19,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/wish/CharacterDataTree.h"
+#include "game/catalogue/CharacterDataTree.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
-#include "game/ui/PlaySoundInstance.h"
+#include "game/audio/PlaySoundInstance.h"
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Selectable.h"
-#include "game/ui/AudioManager.h"
+#include "game/audio/AudioManager.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/wish/CharacterDataTree.h"
+#include "game/catalogue/CharacterDataTree.h"
 
 #include <algorithm>
 #include <cctype>

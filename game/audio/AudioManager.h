@@ -9,8 +9,8 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
-#include "game/ui/AudioData.h"
-#include "game/ui/AudioSource.h"
+#include "game/audio/AudioData.h"
+#include "game/audio/AudioSource.h"
 
 namespace engine {
 class Scene;

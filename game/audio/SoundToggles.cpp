@@ -1,9 +1,9 @@
-#include "game/ui/SoundToggles.h"
+#include "game/audio/SoundToggles.h"
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "game/ui/AudioManager.h"
+#include "game/audio/AudioManager.h"
 #include "platform/localization/Localization.h"
 
 namespace game {

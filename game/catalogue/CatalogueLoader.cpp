@@ -1,4 +1,4 @@
-#include "game/wish/CatalogueLoader.h"
+#include "game/catalogue/CatalogueLoader.h"
 
 #include <cmath>
 #include <fstream>

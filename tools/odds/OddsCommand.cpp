@@ -1,4 +1,4 @@
-#include "game/wish/OddsCommand.h"
+#include "tools/odds/OddsCommand.h"
 
 #include <charconv>
 #include <chrono>

@@ -1,7 +1,7 @@
 // Kept apart from CharacterDataTree.cpp so the record header never needs the
 // storage header, which itself builds on the record.
 #include "game/persistence/MyCharacterSave.h"
-#include "game/wish/CharacterDataTree.h"
+#include "game/catalogue/CharacterDataTree.h"
 
 namespace game {
 
