@@ -202,54 +202,76 @@ std::string CipherVersionOf(sqlite3* db) {
 
 }  // namespace
 
+// Opening, step by step. Each step either succeeds or sets the reason the
+// game must not start and returns false; nothing after a failed step runs.
 struct StorageOpener {
-    static Storage::OpenResult Open(const StorageSettings& settings) {
+    explicit StorageOpener(const StorageSettings& settings)
+        : settings(settings), keys(settings.password, settings.kdfIterations, timings) {}
+
+    Storage::OpenResult Run() {
         const auto start = std::chrono::steady_clock::now();
-        Storage::OpenResult result;
-        if (settings.password.empty()) {
-            result.error = "The save password setting is empty.";
-            return result;
-        }
+        if (!CheckSettings() || !PrepareFolder() || !CheckCipherLinked()) return std::move(result);
+        UsePrefetchedKey();
+        if (!SetAsideUnreadableFiles() || !OpenConnection() || !ConfigureJournals() || !PrepareStores() ||
+            !ImportLegacyPrefs() || !CommitSchema() || !CloseLegacyPrefs())
+            return std::move(result);
+        KeepLegacyPrefsAside();
+        storage->recovered_ = std::move(recovered);
+        timings.totalMs = MsSince(start);
+        storage->timings_ = timings;
+        result.storage = std::move(storage);
+        return std::move(result);
+    }
+
+private:
+    bool Fail(std::string why) {
+        result.error = std::move(why);
+        return false;
+    }
+    // The engine's last error on the game's connection.
+    std::string DbError() const { return storage ? sqlite3_errmsg(storage->db_) : "no connection"; }
+
+    bool CheckSettings() {
+        if (settings.password.empty()) return Fail("The save password setting is empty.");
+        return true;
+    }
+
+    bool PrepareFolder() {
         std::error_code ec;
-        const fs::path dir = fs::absolute(settings.dataDir, ec);
+        dir = fs::absolute(settings.dataDir, ec);
         fs::create_directories(dir, ec);
-        if (ec || !fs::is_directory(dir)) {
-            result.error = "The save folder " + dir.string() + " cannot be created.";
-            return result;
-        }
+        if (ec || !fs::is_directory(dir)) return Fail("The save folder " + dir.string() + " cannot be created.");
+        return true;
+    }
 
-        // A plain SQLite library linked in by mistake would write the saves in
-        // the clear; the cipher pragma only answers when the codec is there.
-        {
-            sqlite3* probe = nullptr;
-            sqlite3_open_v2(":memory:", &probe, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-            const std::string version = probe ? CipherVersionOf(probe) : "";
-            // A file we cannot decrypt is handled (and logged once) below;
-            // the cipher's own per-page error lines would only repeat it.
-            if (probe && !version.empty()) sqlite3_exec(probe, "PRAGMA cipher_log_level = NONE", nullptr, nullptr, nullptr);
-            sqlite3_close_v2(probe);
-            if (version.empty()) {
-                result.error = "The storage library has no encryption (cipher_version is empty); refusing to start.";
-                return result;
-            }
-        }
+    // A plain SQLite library linked in by mistake would write the saves in
+    // the clear; the cipher pragma only answers when the codec is there.
+    bool CheckCipherLinked() {
+        sqlite3* probe = nullptr;
+        sqlite3_open_v2(":memory:", &probe, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        const std::string version = probe ? CipherVersionOf(probe) : "";
+        // A file we cannot decrypt is handled (and logged once) when the
+        // files are checked; the cipher's own per-page error lines would
+        // only repeat it.
+        if (probe && !version.empty()) sqlite3_exec(probe, "PRAGMA cipher_log_level = NONE", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(probe);
+        if (version.empty()) return Fail("The storage library has no encryption (cipher_version is empty); refusing to start.");
+        return true;
+    }
 
-        OpenTimings timings;
-        KeyRing keys(settings.password, settings.kdfIterations, timings);
-        std::optional<Salt> prefetchedSalt;
-        if (settings.prefetchedKey) {
-            const auto waitStart = std::chrono::steady_clock::now();
-            if (const MasterKey* key = settings.prefetchedKey->Wait(settings.password, settings.kdfIterations)) {
-                keys.Seed(settings.prefetchedKey->SaltUsed(), *key);
-                prefetchedSalt = settings.prefetchedKey->SaltUsed();
-            }
-            timings.keyWaitMs = MsSince(waitStart);
+    void UsePrefetchedKey() {
+        if (!settings.prefetchedKey) return;
+        const auto waitStart = std::chrono::steady_clock::now();
+        if (const MasterKey* key = settings.prefetchedKey->Wait(settings.password, settings.kdfIterations)) {
+            keys.Seed(settings.prefetchedKey->SaltUsed(), *key);
+            prefetchedSalt = settings.prefetchedKey->SaltUsed();
         }
-        std::vector<RecoveredFile> recovered;
+        timings.keyWaitMs = MsSince(waitStart);
+    }
 
-        // Pass 1: check every existing file on its own, and move aside what
-        // cannot be read, before the game connection touches anything.
-        std::optional<Salt> installSalt;
+    // Checks every existing file on its own, and moves aside what cannot be
+    // read, before the game's connection touches anything.
+    bool SetAsideUnreadableFiles() {
         for (const auto& f : kCheckedFiles) {
             const fs::path path = dir / f.file;
             if (!NonEmptyFile(path)) continue;
@@ -261,150 +283,151 @@ struct StorageOpener {
                 problem = VerifyFile(path, keyPragma, inUse);
                 WipeString(keyPragma);
             }
-            if (inUse) {
-                // Moving it aside would take a sound save away from the
-                // copy of the game that is writing it.
-                result.error = "The save file " + path.string() + " is in use by another running copy of the game.";
-                return result;
-            }
+            // Moving it aside would take a sound save away from the copy of
+            // the game that is writing it.
+            if (inUse) return Fail("The save file " + path.string() + " is in use by another running copy of the game.");
             if (problem.empty()) {
                 if (!installSalt) installSalt = salt;
                 continue;
             }
             const auto moved = MoveAside(path, "unreadable");
-            if (!moved) {
-                result.error = "The save file " + path.string() + " cannot be read and cannot be moved aside.";
-                return result;
-            }
+            if (!moved) return Fail("The save file " + path.string() + " cannot be read and cannot be moved aside.");
             engine::Log::Line("storage: ", f.file, " could not be read (", problem, "); moved aside to ", moved->string());
             recovered.push_back({f.file, moved->string(), problem});
         }
         if (!installSalt) installSalt = prefetchedSalt ? *prefetchedSalt : RandomSalt();
+        return true;
+    }
 
-        // Pass 2: the game's one connection.
-        auto specFor = [&](const FileSpec& f) {
-            const fs::path path = dir / f.file;
-            const auto salt = NonEmptyFile(path) ? ReadFileSalt(path.string()) : std::nullopt;
-            return keys.SpecFor(salt ? *salt : *installSalt, f.file);
-        };
+    // The key for a file: under its own salt when it exists, else under the
+    // install's salt (a new file joins the others).
+    std::string KeySpecFor(const FileSpec& f) {
+        const fs::path path = dir / f.file;
+        const auto salt = NonEmptyFile(path) ? ReadFileSalt(path.string()) : std::nullopt;
+        return keys.SpecFor(salt ? *salt : *installSalt, f.file);
+    }
+
+    // "314" as the connection's main schema, then the other files attached.
+    bool OpenConnection() {
         sqlite3* db = nullptr;
         const fs::path mainPath = dir / kFiles[0].file;
         int rc = sqlite3_open_v2(mainPath.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                  nullptr);
         if (rc == SQLITE_OK) {
-            std::string keyPragma = specFor(kFiles[0]);
+            std::string keyPragma = KeySpecFor(kFiles[0]);
             rc = sqlite3_key_v2(db, "main", keyPragma.data(), static_cast<int>(keyPragma.size()));
             WipeString(keyPragma);
         }
         if (rc != SQLITE_OK) {
-            result.error = std::string("The save file 314 cannot be opened: ") + (db ? sqlite3_errmsg(db) : "out of memory");
+            std::string why = std::string("The save file 314 cannot be opened: ") + (db ? sqlite3_errmsg(db) : "out of memory");
             sqlite3_close_v2(db);
-            return result;
+            return Fail(std::move(why));
         }
-        std::unique_ptr<Storage> storage(new Storage(db, dir.string()));
+        storage.reset(new Storage(db, dir.string()));
         for (std::size_t i = 1; i < std::size(kFiles); ++i) {
-            const auto& f = kFiles[i];
-            std::string keyPragma = specFor(f);
-            bool ok = false;
-            {
-                Statement attach = storage->Prepare(std::string("ATTACH DATABASE ?1 AS ") + f.schema + " KEY ?2");
-                attach.Bind(1, (dir / f.file).string());
-                attach.Bind(2, keyPragma);
-                ok = attach.Run();
-            }
-            WipeString(keyPragma);
-            if (!ok) {
-                result.error = std::string("The save file ") + f.file + " cannot be opened: " + sqlite3_errmsg(db);
-                return result;
-            }
+            if (!Attach(kFiles[i])) return Fail(std::string("The save file ") + kFiles[i].file + " cannot be opened: " + DbError());
         }
-        // The ATTACH statements hold key text in their bindings until reset;
-        // drop them from the cache entirely.
+        return true;
+    }
+
+    // ATTACH with the file's key. The statement holds the key text in its
+    // bindings until it is finalized, so it is dropped from the cache at
+    // once, and our copy of the text is wiped.
+    bool Attach(const FileSpec& f) {
+        std::string keyPragma = KeySpecFor(f);
+        bool ok = false;
+        {
+            Statement attach = storage->Prepare(std::string("ATTACH DATABASE ?1 AS ") + f.schema + " KEY ?2");
+            attach.Bind(1, (dir / f.file).string());
+            attach.Bind(2, keyPragma);
+            ok = attach.Run();
+        }
+        WipeString(keyPragma);
         for (auto& [sql, st] : storage->cache_) sqlite3_finalize(st);
         storage->cache_.clear();
+        return ok;
+    }
 
+    bool ConfigureJournals() {
         for (const auto& f : kFiles) {
             const std::string s = f.schema;
             if (!storage->Exec(("PRAGMA " + s + ".journal_mode=PERSIST").c_str()) ||
                 !storage->Exec(("PRAGMA " + s + ".synchronous=FULL").c_str()) ||
-                !storage->Exec(("SELECT count(*) FROM " + s + ".sqlite_master").c_str())) {
-                result.error = std::string("The save file ") + f.file + " cannot be read: " + sqlite3_errmsg(db);
-                return result;
-            }
+                !storage->Exec(("SELECT count(*) FROM " + s + ".sqlite_master").c_str()))
+                return Fail(std::string("The save file ") + f.file + " cannot be read: " + DbError());
         }
+        return true;
+    }
 
+    // The stores on the connection. An earlier build's preference file
+    // (readable: it was moved aside otherwise) is attached first when the
+    // table is still to be made, to be imported by the transaction that
+    // creates it: a crash either leaves both as they were or imports it
+    // whole, and an existing table means the import is done.
+    bool PrepareStores() {
         storage->general_ = std::make_unique<DocumentDb>(*storage, "main");
         storage->persistent_ = std::make_unique<DocumentDb>(*storage, "persist");
         storage->prefs_ = std::make_unique<PrefStore>(*storage);
-
-        // An earlier build's preference file (readable: pass 1 moved it aside
-        // otherwise) is imported by the transaction that creates the table,
-        // so a crash either leaves both as they were or imports it whole, and
-        // an existing table means the import is done.
-        const fs::path legacyPath = dir / kLegacyPrefs.file;
-        const bool legacyFound = NonEmptyFile(legacyPath);
-        bool importing = false;
+        legacyFound = NonEmptyFile(dir / kLegacyPrefs.file);
         if (legacyFound && !storage->prefs_->TableExists()) {
-            std::string keyPragma = specFor(kLegacyPrefs);
-            {
-                Statement attach = storage->Prepare(std::string("ATTACH DATABASE ?1 AS ") + kLegacyPrefs.schema + " KEY ?2");
-                attach.Bind(1, legacyPath.string());
-                attach.Bind(2, keyPragma);
-                importing = attach.Run();
-            }
-            WipeString(keyPragma);
-            for (auto& [sql, st] : storage->cache_) sqlite3_finalize(st);
-            storage->cache_.clear();
-            if (!importing) {
-                result.error = "The earlier preference file cannot be opened: " + std::string(sqlite3_errmsg(db));
-                return result;
-            }
+            importing = Attach(kLegacyPrefs);
+            if (!importing) return Fail("The earlier preference file cannot be opened: " + DbError());
         }
-        if (!storage->prefs_->Prepare()) {
-            result.error = std::string("The preferences cannot be prepared: ") + sqlite3_errmsg(db);
-            return result;
-        }
-        int imported = 0;
-        if (importing) {
-            imported = storage->prefs_->Import(kLegacyPrefs.schema);
-            if (imported < 0) {
-                result.error = std::string("The earlier preference file cannot be imported: ") + sqlite3_errmsg(db);
-                return result;
-            }
-        }
-        // Schema made by this open goes to disk now, not with the first frame.
-        if (!storage->CommitFrame()) {
-            result.error = std::string("The save files cannot be written: ") + sqlite3_errmsg(db);
-            return result;
-        }
-        if (importing && !storage->Exec((std::string("DETACH DATABASE ") + kLegacyPrefs.schema).c_str())) {
-            result.error = std::string("The earlier preference file cannot be closed: ") + sqlite3_errmsg(db);
-            return result;
-        }
-        if (legacyFound) {
-            // Kept, in case a player wants an older build back.
-            const auto moved = MoveAside(legacyPath, "imported");
-            if (importing) {
-                engine::Log::Line("storage: imported ", imported, " preferences from the earlier file ", kLegacyPrefs.file);
-            } else {
-                engine::Log::Line("storage: the earlier file ", kLegacyPrefs.file, " was imported before");
-            }
-            if (moved) {
-                engine::Log::Line("storage: ", kLegacyPrefs.file, " renamed to ", moved->string());
-            } else {
-                // Harmless: the table exists now, so it is never imported again.
-                engine::Log::Line("storage: ", kLegacyPrefs.file, " could not be renamed");
-            }
-        }
-        storage->recovered_ = std::move(recovered);
-        timings.totalMs = MsSince(start);
-        storage->timings_ = timings;
-        result.storage = std::move(storage);
-        return result;
+        if (!storage->prefs_->Prepare()) return Fail("The preferences cannot be prepared: " + DbError());
+        return true;
     }
+
+    bool ImportLegacyPrefs() {
+        if (!importing) return true;
+        imported = storage->prefs_->Import(kLegacyPrefs.schema);
+        if (imported < 0) return Fail("The earlier preference file cannot be imported: " + DbError());
+        return true;
+    }
+
+    // Schema made by this open goes to disk now, not with the first frame.
+    bool CommitSchema() {
+        if (!storage->CommitFrame()) return Fail("The save files cannot be written: " + DbError());
+        return true;
+    }
+
+    bool CloseLegacyPrefs() {
+        if (importing && !storage->Exec((std::string("DETACH DATABASE ") + kLegacyPrefs.schema).c_str()))
+            return Fail("The earlier preference file cannot be closed: " + DbError());
+        return true;
+    }
+
+    // Kept, in case a player wants an older build back.
+    void KeepLegacyPrefsAside() {
+        if (!legacyFound) return;
+        const auto moved = MoveAside(dir / kLegacyPrefs.file, "imported");
+        if (importing) {
+            engine::Log::Line("storage: imported ", imported, " preferences from the earlier file ", kLegacyPrefs.file);
+        } else {
+            engine::Log::Line("storage: the earlier file ", kLegacyPrefs.file, " was imported before");
+        }
+        if (moved) {
+            engine::Log::Line("storage: ", kLegacyPrefs.file, " renamed to ", moved->string());
+        } else {
+            // Harmless: the table exists now, so it is never imported again.
+            engine::Log::Line("storage: ", kLegacyPrefs.file, " could not be renamed");
+        }
+    }
+
+    const StorageSettings& settings;
+    OpenTimings timings;
+    KeyRing keys;
+    Storage::OpenResult result;
+    fs::path dir;
+    std::optional<Salt> prefetchedSalt;
+    std::optional<Salt> installSalt;
+    std::vector<RecoveredFile> recovered;
+    std::unique_ptr<Storage> storage;
+    bool legacyFound = false;
+    bool importing = false;
+    int imported = 0;
 };
 
-Storage::OpenResult Storage::Open(const StorageSettings& settings) { return StorageOpener::Open(settings); }
+Storage::OpenResult Storage::Open(const StorageSettings& settings) { return StorageOpener(settings).Run(); }
 
 Storage::Storage(sqlite3* db, std::string dataDir) : db_(db), dataDir_(std::move(dataDir)) {}
 
