@@ -364,4 +364,25 @@ std::optional<std::string> DBLocal::PendingStorageNotice() const {
 
 void DBLocal::StorageNoticeShown() { noticeShown_ = true; }
 
+// ---- saving ------------------------------------------------------------------------------------------
+
+bool DBLocal::SavingFails() const {
+    platform::storage::Storage* storage = StorageInUse();
+    return storage && storage->SavingFails();
+}
+
+int DBLocal::SaveFailureRuns() const {
+    platform::storage::Storage* storage = StorageInUse();
+    return storage ? storage->FailureRuns() : 0;
+}
+
+bool DBLocal::RetrySaving() {
+    platform::storage::Storage* storage = StorageInUse();
+    return !storage || storage->RetrySaving();
+}
+
+void DBLocal::WatchRefusedSaves(std::weak_ptr<const void> owner, std::function<void()> reload) {
+    if (platform::storage::Storage* storage = StorageInUse()) storage->WatchRollbacks(std::move(owner), std::move(reload));
+}
+
 }  // namespace game

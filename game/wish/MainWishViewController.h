@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -101,6 +102,9 @@ public:
     std::function<void(const std::string& bannerType, int page)> ShowWishtory;
     std::function<void()> ResetBattleChooser;
     std::function<void()> PauseMusic;
+    // Closes the wish animation and results: the wish they show was refused
+    // by the disk and undone.
+    std::function<void()> CancelWishAnim;
 
     // --- Scene fields: element tables --------------------------------------
     std::vector<engine::SpriteRef> ElementalSprites;
@@ -135,7 +139,8 @@ public:
     engine::Handle<engine::Button> StartPopReset, DoWatchAdToReset;
     engine::Handle<engine::Button> DoOpenBattle;
     engine::Handle<engine::Button> OpenWishtory;
-    // Shown once when a save file could not be read and a fresh one began.
+    // Shown once when a save file could not be read and a fresh one began,
+    // and once per run of refused saves.
     engine::Handle<engine::GameObject> StorageNotice;
     engine::Handle<engine::Text> StorageNoticeTxt;
 
@@ -182,6 +187,10 @@ public:
     // A wish from the buttons.
     void prepareWish(std::int32_t pullCount);
 
+    // After a frame whose saves the disk refused: every record, list and
+    // counter this screen keeps returns to what the files hold.
+    void RestoreStoredState();
+
     // The start routine has run to its end (tests wait for it).
     bool started() const { return started_; }
 
@@ -199,8 +208,18 @@ private:
     // and of the unseen-new list; they are brought up to date before a wish.
     void SyncPullEngine();
     bool StandardShown() const;
+    void OwnMainCharacters();
+    void SavesRefused();
+    void ShowSaveFailedNotice();
+    // False while the disk refuses saves (after trying once more).
+    bool SavingWorks();
 
     bool started_ = false;
+    // Catalogue names, to go back to when a rename is rolled back.
+    std::map<std::int32_t, std::string> authoredNames_;
+    // The run of refused saves the player was last told about.
+    int toldFailureRun_ = 0;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // The main screen of the loaded scene, or null.

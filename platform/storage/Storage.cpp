@@ -205,8 +205,8 @@ std::string CipherVersionOf(sqlite3* db) {
 // Opening, step by step. Each step either succeeds or sets the reason the
 // game must not start and returns false; nothing after a failed step runs.
 struct StorageOpener {
-    explicit StorageOpener(const StorageSettings& settings)
-        : settings(settings), keys(settings.password, settings.kdfIterations, timings) {}
+    explicit StorageOpener(const StorageSettings& wanted)
+        : settings(wanted), keys(wanted.password, wanted.kdfIterations, timings) {}
 
     Storage::OpenResult Run() {
         const auto start = std::chrono::steady_clock::now();
@@ -216,6 +216,7 @@ struct StorageOpener {
             !ImportLegacyPrefs() || !CommitSchema() || !CloseLegacyPrefs())
             return std::move(result);
         KeepLegacyPrefsAside();
+        NoteReadOnlyFiles();
         storage->recovered_ = std::move(recovered);
         timings.totalMs = MsSince(start);
         storage->timings_ = timings;
@@ -413,6 +414,18 @@ private:
         }
     }
 
+    // The system hands out a read-only file when it will not let us write
+    // it: every save would fail, so the failure starts now, not at the
+    // player's first wish.
+    void NoteReadOnlyFiles() {
+        for (const auto& f : kFiles) {
+            if (sqlite3_db_readonly(storage->db_, f.schema) == 1) {
+                engine::Log::Line("storage: ", f.file, " can only be read; nothing will be saved");
+                storage->NoteFailure();
+            }
+        }
+    }
+
     const StorageSettings& settings;
     OpenTimings timings;
     KeyRing keys;
@@ -494,6 +507,7 @@ void Storage::BeginWrite() {
         AfterRollback();
     }
     if (frameOpen_) return;
+    changesAtBegin_ = sqlite3_total_changes64(db_);
     frameOpen_ = Exec("BEGIN");
 }
 
@@ -502,15 +516,54 @@ bool Storage::CommitFrame() {
     const bool writeFailed = frameFailed_;
     frameOpen_ = false;
     frameFailed_ = false;
+    const bool wrote = sqlite3_total_changes64(db_) != changesAtBegin_;
     if (!writeFailed && sqlite3_get_autocommit(db_) == 0 && Exec("COMMIT")) {
         if (prefs_) prefs_->FrameCommitted();
+        if (wrote && savingFails_) {
+            savingFails_ = false;
+            engine::Log::Line("storage: saving works again");
+        }
         return true;
     }
     if (sqlite3_get_autocommit(db_) == 0) Exec("ROLLBACK");
     engine::Log::Line(writeFailed ? "storage: a save of this frame failed; the frame's saves were rolled back"
                                   : "storage: the frame's saves could not be committed and were rolled back");
     AfterRollback();
+    NoteFailure();
+    TellWatchers();
     return false;
+}
+
+void Storage::NoteFailure() {
+    if (savingFails_) return;
+    savingFails_ = true;
+    ++failureRuns_;
+}
+
+void Storage::TellWatchers() {
+    // A watcher may add another (a scene it reloads starts a new screen):
+    // walk a copy, and drop the ones whose owners are gone.
+    std::erase_if(watchers_, [](const Watcher& w) { return w.owner.expired(); });
+    const auto watchers = watchers_;
+    for (const auto& w : watchers) {
+        if (auto alive = w.owner.lock()) w.reload();
+    }
+}
+
+void Storage::WatchRollbacks(std::weak_ptr<const void> owner, std::function<void()> reload) {
+    std::erase_if(watchers_, [](const Watcher& w) { return w.owner.expired(); });
+    watchers_.push_back({std::move(owner), std::move(reload)});
+}
+
+bool Storage::RetrySaving() {
+    if (!savingFails_) return true;
+    if (!CommitFrame()) return false;
+    // About what one wish adds to the files, so that a disk with room for
+    // this has room for the wish; rewritten in place on the next retry.
+    BeginWrite();
+    Exec("CREATE TABLE IF NOT EXISTS main.save_check(id INTEGER PRIMARY KEY, fill BLOB)");
+    Exec("INSERT OR REPLACE INTO main.save_check(id, fill) VALUES(1, zeroblob(16384))");
+    return CommitFrame() && !savingFails_;
 }
 
 // ---- the shared instance ------------------------------------------------------

@@ -32,6 +32,7 @@
 // tell the player.
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -125,6 +126,24 @@ public:
     bool CommitFrame();
     bool FrameOpen() const { return frameOpen_; }
 
+    // Whether the files take writes. A failed commit starts a run of
+    // failures; the next commit that writes something ends it. A file the
+    // system only lets us read (a read-only folder or file) starts one at
+    // open.
+    bool SavingFails() const { return savingFails_; }
+    // Runs of failures so far: a new number means the player has not been
+    // told about this one yet.
+    int FailureRuns() const { return failureRuns_; }
+    // While saving fails: commits what the frame holds so far, then a small
+    // write of its own, and says whether the files took both. Lets a caller
+    // check before an action that must not happen unsaved.
+    bool RetrySaving();
+    // After every rolled-back frame, once the preference cache shows what the
+    // files hold again: whoever keeps stored state in memory (characters,
+    // lists) must reload it, or a later frame that commits would write the
+    // rolled-back values. A watcher lives as long as `owner` does.
+    void WatchRollbacks(std::weak_ptr<const void> owner, std::function<void()> reload);
+
     const std::vector<RecoveredFile>& Recovered() const { return recovered_; }
     const OpenTimings& Timings() const { return timings_; }
     const std::string& DataDir() const { return dataDir_; }
@@ -142,12 +161,22 @@ private:
     // A write of this frame did not happen (I/O error, disk full): the frame
     // must not commit without it.
     void StatementFailed(int rc);
+    void NoteFailure();
+    void TellWatchers();
 
     sqlite3* db_;
     std::string dataDir_;
     std::unordered_map<std::string, sqlite3_stmt*> cache_;
     bool frameOpen_ = false;
     bool frameFailed_ = false;
+    bool savingFails_ = false;
+    int failureRuns_ = 0;
+    std::int64_t changesAtBegin_ = 0;  // rows written on the connection when the frame began
+    struct Watcher {
+        std::weak_ptr<const void> owner;
+        std::function<void()> reload;
+    };
+    std::vector<Watcher> watchers_;
     std::unique_ptr<DocumentDb> general_;
     std::unique_ptr<DocumentDb> persistent_;
     std::unique_ptr<PrefStore> prefs_;
