@@ -1,6 +1,12 @@
 #include "platform/storage/Storage.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <cstdio>
 #include <ctime>
@@ -210,7 +216,7 @@ struct StorageOpener {
 
     Storage::OpenResult Run() {
         const auto start = std::chrono::steady_clock::now();
-        if (!CheckSettings() || !PrepareFolder() || !CheckCipherLinked()) return std::move(result);
+        if (!CheckSettings() || !PrepareFolder() || !LockFolder() || !CheckCipherLinked()) return std::move(result);
         UsePrefetchedKey();
         if (!SetAsideUnreadableFiles() || !OpenConnection() || !ConfigureJournals() || !PrepareStores() ||
             !ImportLegacyPrefs() || !CommitSchema() || !CloseLegacyPrefs())
@@ -247,6 +253,28 @@ private:
 
     // A plain SQLite library linked in by mistake would write the saves in
     // the clear; the cipher pragma only answers when the codec is there.
+    // Before any file is looked at: a second copy must not set aside, or
+    // even read, files the first one is writing.
+    bool LockFolder() {
+        const fs::path path = dir / kLockFile;
+        lockFd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        // A folder we may only read can still be locked through a lock
+        // file left there; without one there is nothing to guard, since
+        // no copy can write there.
+        if (lockFd < 0) lockFd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (lockFd < 0) {
+            engine::Log::Line("storage: no lock file in ", dir.string(), " (", std::strerror(errno), "); going on without");
+            return true;
+        }
+        if (::flock(lockFd, LOCK_EX | LOCK_NB) == 0) return true;
+        const int err = errno;
+        ::close(lockFd);
+        lockFd = -1;
+        if (err == EWOULDBLOCK)
+            return Fail("The save folder " + dir.string() + " is in use by another running copy of the game.");
+        return Fail("The save folder " + dir.string() + " cannot be locked: " + std::strerror(err));
+    }
+
     bool CheckCipherLinked() {
         sqlite3* probe = nullptr;
         sqlite3_open_v2(":memory:", &probe, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -324,7 +352,8 @@ private:
             sqlite3_close_v2(db);
             return Fail(std::move(why));
         }
-        storage.reset(new Storage(db, dir.string()));
+        storage.reset(new Storage(db, dir.string(), lockFd));
+        lockFd = -1;  // the storage holds it now
         for (std::size_t i = 1; i < std::size(kFiles); ++i) {
             if (!Attach(kFiles[i])) return Fail(std::string("The save file ") + kFiles[i].file + " cannot be opened: " + DbError());
         }
@@ -438,11 +467,18 @@ private:
     bool legacyFound = false;
     bool importing = false;
     int imported = 0;
+    int lockFd = -1;
+
+public:
+    ~StorageOpener() {
+        if (lockFd >= 0) ::close(lockFd);
+    }
 };
 
 Storage::OpenResult Storage::Open(const StorageSettings& settings) { return StorageOpener(settings).Run(); }
 
-Storage::Storage(sqlite3* db, std::string dataDir) : db_(db), dataDir_(std::move(dataDir)) {}
+Storage::Storage(sqlite3* db, std::string dataDir, int lockFd)
+    : db_(db), dataDir_(std::move(dataDir)), lockFd_(lockFd) {}
 
 Storage::~Storage() {
     if (frameOpen_) CommitFrame();
@@ -451,6 +487,8 @@ Storage::~Storage() {
     prefs_.reset();
     for (auto& [sql, st] : cache_) sqlite3_finalize(st);
     sqlite3_close_v2(db_);
+    // Closing the descriptor releases the lock, once the files are closed.
+    if (lockFd_ >= 0) ::close(lockFd_);
 }
 
 std::string Storage::CipherVersion() const { return CipherVersionOf(db_); }

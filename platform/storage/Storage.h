@@ -26,6 +26,13 @@
 // that creates the preference table there (so only once), and the file is
 // then renamed "prefs.imported-<UTC time>", never deleted.
 //
+// One copy of the game owns a data folder: Open takes an exclusive lock on
+// the file "game.lock" there and holds it until the storage closes, and a
+// second copy is refused at once (two copies on one folder would each
+// commit over the other's frames). The lock is a file of its own, not the
+// engine's: those are taken per frame. Readers that work on a copy of the
+// files (the odds tool) are not affected.
+//
 // A file that cannot be read (wrong password, not a database, truncated or
 // damaged) is never written to: it is renamed aside with a timestamp, a fresh
 // one takes its place, and Recovered() lists what happened so the game can
@@ -54,6 +61,9 @@ inline constexpr const char* kGeneralFile = "314";
 inline constexpr const char* kPersistentFile = "123";
 // Where earlier builds kept the preferences; read once, to import them.
 inline constexpr const char* kLegacyPrefsFile = "prefs";
+// Held (an exclusive advisory lock on it) by the copy of the game that has
+// the folder open, for as long as it has it open.
+inline constexpr const char* kLockFile = "game.lock";
 
 struct RecoveredFile {
     std::string fileName;   // "314", "123" or "prefs" (an earlier build's preferences)
@@ -156,7 +166,7 @@ public:
     int Changes() const;  // rows changed by the last write statement
 
 private:
-    explicit Storage(sqlite3* db, std::string dataDir);
+    explicit Storage(sqlite3* db, std::string dataDir, int lockFd);
     void AfterRollback();
     // A write of this frame did not happen (I/O error, disk full): the frame
     // must not commit without it.
@@ -166,6 +176,7 @@ private:
 
     sqlite3* db_;
     std::string dataDir_;
+    int lockFd_ = -1;  // game.lock, held for the life of the storage
     std::unordered_map<std::string, sqlite3_stmt*> cache_;
     bool frameOpen_ = false;
     bool frameFailed_ = false;

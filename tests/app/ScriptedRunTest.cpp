@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/render/ImageDecode.h"
+#include "platform/storage/Storage.h"
 
 extern char** environ;
 
@@ -150,6 +151,32 @@ TEST_F(ScriptedRunTest, HeadlessFramesWriteAScreenshotWithoutAnyDisplay) {
         colours.insert(static_cast<std::uint32_t>(png.rgba[i]) << 16 | static_cast<std::uint32_t>(png.rgba[i + 1]) << 8 | png.rgba[i + 2]);
     }
     EXPECT_GE(colours.size(), 5u);
+}
+
+// A second copy on a folder that a running copy holds: refused at start,
+// in one line, with a failing status, and the folder left as it was.
+TEST_F(ScriptedRunTest, ASecondCopyOnTheSameFolderIsRefused) {
+    const fs::path data = dir / "data";
+    platform::storage::StorageSettings settings;
+    settings.dataDir = data.string();
+    settings.password = platform::storage::StorageSettings::PasswordFromEnvironment();
+    settings.kdfIterations = 1000;
+    auto running = platform::storage::Storage::Open(settings);
+    ASSERT_TRUE(running.storage) << running.error;
+    std::set<std::string> before;
+    for (const auto& e : fs::directory_iterator(data)) before.insert(e.path().filename().string());
+
+    const GameRun r = RunGame(dir / "home", {"--headless", "--data-dir", data.string(), "--frames", "2"});
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_NE(r.output.find("is in use by another running copy of the game"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find('\n'), r.output.size() - 1) << "exactly one line: " << r.output;
+    std::set<std::string> after;
+    for (const auto& e : fs::directory_iterator(data)) after.insert(e.path().filename().string());
+    EXPECT_EQ(after, before);
+
+    running.storage.reset();
+    const GameRun again = RunGame(dir / "home", {"--headless", "--data-dir", data.string(), "--frames", "2"});
+    EXPECT_EQ(again.exitCode, 0) << again.output;
 }
 
 TEST_F(ScriptedRunTest, WithoutDisplayOrHeadlessItSaysSoInOneLine) {

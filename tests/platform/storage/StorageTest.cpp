@@ -343,6 +343,33 @@ TEST_F(StorageTest, AFileLockedByAnotherCopyOfTheGameIsNeverMovedAside) {
     EXPECT_EQ(db->Persistent().GetCollection("UnlockedBanners").Count(), 1);
 }
 
+// One copy of the game owns the folder for its whole run; a second is
+// refused before it reads or moves anything, and gets the folder once the
+// first has closed it.
+TEST_F(StorageTest, ASecondCopyIsRefusedTheFolderForTheFirstOnesWholeRun) {
+    auto first = OpenOk(Settings(dir));
+    ASSERT_TRUE(first);
+    first->Prefs().SetInt("PlayerFates", 42);
+    ASSERT_TRUE(first->CommitFrame());
+    const std::string bytes = ReadAll(dir.path() / "314");
+    // A second copy with another password would otherwise set the files aside.
+    for (const char* password : {"Test0Password1With2Digits34", "Another9Password8With7Digit"}) {
+        auto second = Storage::Open(Settings(dir, password));
+        EXPECT_FALSE(second.storage);
+        EXPECT_NE(second.error.find("is in use by another running copy of the game"), std::string::npos) << second.error;
+    }
+    EXPECT_EQ(ReadAll(dir.path() / "314"), bytes);
+    // Long after the open, between commits, the folder is still held.
+    first->Prefs().SetInt("PlayerFates", 43);
+    ASSERT_TRUE(first->CommitFrame());
+    EXPECT_FALSE(Storage::Open(Settings(dir)).storage);
+    first.reset();
+    auto second = OpenOk(Settings(dir));
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(second->Recovered().empty());
+    EXPECT_EQ(second->Prefs().GetInt("PlayerFates", 0), 43);
+}
+
 struct Damage {
     const char* name;
     const char* file;

@@ -243,6 +243,17 @@ TEST(OddsFromSave, StartsFromThePlayersCountersAndLeavesTheSaveAlone) {
     ASSERT_TRUE(before.count("314"));
     ExpectGuaranteedFeaturedFive(OneWishFromSave(dir.str()));
     EXPECT_EQ(Snapshot(dir.str()), before);
+    {
+        // The game is running on the folder (and holds it): the tool only
+        // reads, and keeps working.
+        platform::storage::StorageSettings settings;
+        settings.dataDir = dir.str();
+        settings.password = platform::storage::StorageSettings::PasswordFromEnvironment();
+        settings.kdfIterations = kTestKdfIterations;
+        auto game = platform::storage::Storage::Open(settings);
+        ASSERT_TRUE(game.storage) << game.error;
+        ExpectGuaranteedFeaturedFive(OneWishFromSave(dir.str()));
+    }
 
     // A save the game has not opened since the counters moved into "314":
     // they are read from the earlier file, which stays where and as it was.
