@@ -358,7 +358,9 @@ DBLocal::TimePoint DBLocal::ConvertLongToTimestamp(std::int64_t timestamp) {
 
 std::optional<std::string> DBLocal::PendingStorageNotice() const {
     platform::storage::Storage* storage = StorageInUse();
-    if (noticeShown_ || !storage || storage->Recovered().empty()) return std::nullopt;
+    if (noticeShown_ || !storage) return std::nullopt;
+    if (!storage->Restored().empty()) return std::string(kStorageBroughtBackKey);
+    if (storage->Recovered().empty()) return std::nullopt;
     return std::string(kStorageRecoveredKey);
 }
 

@@ -115,9 +115,12 @@ public:
 
     // ---- storage notice
     // The localisation key of the one-sentence notice the main screen shows
-    // when a save file could not be read at start and a fresh one was begun;
-    // nullopt when there is nothing to tell. Cleared once shown.
+    // when a save file could not be read at start and a fresh one was begun,
+    // or when a set-aside save was brought back; nullopt when there is
+    // nothing to tell. Cleared once shown.
     static constexpr const char* kStorageRecoveredKey = "StorageRecovered";
+    // When a save set aside by an earlier start was brought back instead.
+    static constexpr const char* kStorageBroughtBackKey = "StorageBroughtBack";
     std::optional<std::string> PendingStorageNotice() const;
     void StorageNoticeShown();
 

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -137,6 +138,58 @@ bool NonEmptyFile(const fs::path& p) {
     return fs::is_regular_file(p, ec) && fs::file_size(p, ec) > 0 && !ec;
 }
 
+bool EmptyFile(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p, ec) && fs::file_size(p, ec) == 0 && !ec;
+}
+
+// The cipher writes whole pages; a file that is not a whole number of them
+// was cut short (or grown) by something else.
+constexpr std::uintmax_t kCipherPageSize = 4096;
+bool WholePages(const fs::path& p) {
+    std::error_code ec;
+    const auto size = fs::file_size(p, ec);
+    return !ec && size % kCipherPageSize == 0;
+}
+
+// Documents in every collection of a readable file; -1 when it cannot be
+// counted.
+long long CountDocuments(const fs::path& path, const std::string& keySpec) {
+    sqlite3* db = nullptr;
+    long long total = -1;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK &&
+        sqlite3_key_v2(db, "main", keySpec.data(), static_cast<int>(keySpec.size())) == SQLITE_OK) {
+        std::vector<std::string> tables;
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type='table' AND name GLOB 'doc_*'", -1, &st,
+                               nullptr) == SQLITE_OK) {
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                const auto* txt = sqlite3_column_text(st, 0);
+                if (txt) tables.emplace_back(reinterpret_cast<const char*>(txt));
+            }
+        }
+        sqlite3_finalize(st);
+        total = 0;
+        for (const auto& t : tables) {
+            // The name comes from the file itself: quoted as an identifier.
+            std::string quoted = "\"";
+            for (char c : t) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+            quoted += "\"";
+            st = nullptr;
+            if (sqlite3_prepare_v2(db, ("SELECT count(*) FROM " + quoted).c_str(), -1, &st, nullptr) == SQLITE_OK &&
+                sqlite3_step(st) == SQLITE_ROW) {
+                total += sqlite3_column_int64(st, 0);
+            } else {
+                total = -1;
+            }
+            sqlite3_finalize(st);
+            if (total < 0) break;
+        }
+    }
+    sqlite3_close_v2(db);
+    return total;
+}
+
 // Empty when the file reads back whole with this key; else the reason.
 // quick_check walks every page, so a wrong key, a foreign file or a cut-off
 // tail shows up now rather than in the middle of a save. A hot journal left
@@ -218,12 +271,15 @@ struct StorageOpener {
         const auto start = std::chrono::steady_clock::now();
         if (!CheckSettings() || !PrepareFolder() || !LockFolder() || !CheckCipherLinked()) return std::move(result);
         UsePrefetchedKey();
-        if (!SetAsideUnreadableFiles() || !OpenConnection() || !ConfigureJournals() || !PrepareStores() ||
+        if (!SetAsideUnreadableFiles() || !BringBackSetAside()) return std::move(result);
+        ChooseInstallSalt();
+        if (!OpenConnection() || !ConfigureJournals() || !PrepareStores() ||
             !ImportLegacyPrefs() || !CommitSchema() || !CloseLegacyPrefs())
             return std::move(result);
         KeepLegacyPrefsAside();
         NoteReadOnlyFiles();
         storage->recovered_ = std::move(recovered);
+        storage->restored_ = std::move(restored);
         timings.totalMs = MsSince(start);
         storage->timings_ = timings;
         result.storage = std::move(storage);
@@ -301,31 +357,128 @@ private:
     // Checks every existing file on its own, and moves aside what cannot be
     // read, before the game's connection touches anything.
     bool SetAsideUnreadableFiles() {
+        bool anyNonEmpty = false;
         for (const auto& f : kCheckedFiles) {
             const fs::path path = dir / f.file;
-            if (!NonEmptyFile(path)) continue;
+            std::error_code ec;
+            const auto status = fs::status(path, ec);
+            if (fs::exists(status) && !fs::is_regular_file(status))
+                return Fail("The save file " + path.string() + " is not a regular file; refusing to start.");
+            anyNonEmpty = anyNonEmpty || NonEmptyFile(path);
+        }
+        for (const auto& f : kCheckedFiles) {
+            const fs::path path = dir / f.file;
+            // Every open writes the preference table into "314", so an
+            // empty "314" beside saves that are not empty lost what it held;
+            // alone (a first start cut short) it is just new. The other
+            // files stay empty until something is stored in them.
+            const bool empty = f.file == std::string_view(kGeneralFile) && EmptyFile(path);
+            if (!NonEmptyFile(path) && !(empty && anyNonEmpty)) continue;
             const auto salt = ReadFileSalt(path.string());
-            std::string problem = "file shorter than its header";
+            std::string problem = empty ? "empty file" : "file shorter than its header";
+            bool damaged = true;
             bool inUse = false;
             if (salt) {
                 std::string keyPragma = keys.SpecFor(*salt, f.file);
                 problem = VerifyFile(path, keyPragma, inUse);
                 WipeString(keyPragma);
+                // The key fit and the pages are broken, or pages are missing:
+                // damage. Otherwise the password does not fit (or it is no save).
+                damaged = problem.starts_with("integrity check") || problem.find("malformed") != std::string::npos ||
+                          !WholePages(path);
             }
             // Moving it aside would take a sound save away from the copy of
             // the game that is writing it.
             if (inUse) return Fail("The save file " + path.string() + " is in use by another running copy of the game.");
-            if (problem.empty()) {
-                if (!installSalt) installSalt = salt;
-                continue;
-            }
+            if (problem.empty()) continue;
             const auto moved = MoveAside(path, "unreadable");
             if (!moved) return Fail("The save file " + path.string() + " cannot be read and cannot be moved aside.");
             engine::Log::Line("storage: ", f.file, " could not be read (", problem, "); moved aside to ", moved->string());
-            recovered.push_back({f.file, moved->string(), problem});
+            recovered.push_back({f.file, moved->string(), problem, damaged});
+        }
+        return true;
+    }
+
+    // The newest set-aside copy of `file` that opens with this start's
+    // password, or nothing.
+    std::optional<fs::path> ReadableSetAside(const char* file) {
+        const std::string prefix = std::string(file) + ".unreadable-";
+        std::vector<fs::path> copies;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(dir, ec)) {
+            const std::string name = e.path().filename().string();
+            if (name.starts_with(prefix) && !name.ends_with("-journal") && NonEmptyFile(e.path())) copies.push_back(e.path());
+        }
+        std::sort(copies.begin(), copies.end(), std::greater<>());
+        for (const auto& copy : copies) {
+            const auto salt = ReadFileSalt(copy.string());
+            if (!salt) continue;
+            std::string keyPragma = keys.SpecFor(*salt, file);
+            bool inUse = false;
+            const bool readable = VerifyFile(copy, keyPragma, inUse).empty();
+            WipeString(keyPragma);
+            if (readable) return copy;
+        }
+        return std::nullopt;
+    }
+
+    // Whether the game now in the folder holds any document (a character,
+    // a history, an unlock...). Preferences alone (a language, a starter
+    // choice) are not a game worth keeping over one set aside.
+    bool CurrentGameHasProgress() {
+        for (const auto& f : kFiles) {
+            const fs::path path = dir / f.file;
+            if (!NonEmptyFile(path)) continue;
+            const auto salt = ReadFileSalt(path.string());
+            if (!salt) return true;
+            std::string keyPragma = keys.SpecFor(*salt, f.file);
+            const long long docs = CountDocuments(path, keyPragma);
+            WipeString(keyPragma);
+            if (docs != 0) return true;
+        }
+        return false;
+    }
+
+    // A save set aside by an earlier start (most often one with a wrong
+    // password) that this start's password opens comes back, as long as
+    // the game that took its place holds no progress; that game's files are
+    // set aside in turn, never deleted.
+    bool BringBackSetAside() {
+        std::vector<std::pair<const FileSpec*, fs::path>> found;
+        for (const auto& f : kFiles) {
+            if (auto copy = ReadableSetAside(f.file)) found.emplace_back(&f, *copy);
+        }
+        if (found.empty()) return true;
+        if (CurrentGameHasProgress()) {
+            engine::Log::Line("storage: a set-aside save opens with this password, but the current game has progress; both are kept");
+            return true;
+        }
+        for (const auto& [f, copy] : found) {
+            const fs::path path = dir / f->file;
+            std::string replacedTo;
+            std::error_code ec;
+            if (fs::exists(path, ec)) {
+                const auto moved = MoveAside(path, "replaced");
+                if (!moved) return Fail("The save file " + path.string() + " cannot be moved aside.");
+                replacedTo = moved->string();
+            }
+            fs::rename(copy, path, ec);
+            if (ec) return Fail("The set-aside save " + copy.string() + " cannot be brought back: " + ec.message());
+            const fs::path journal = copy.string() + "-journal";
+            if (fs::exists(journal, ec)) fs::rename(journal, path.string() + "-journal", ec);
+            engine::Log::Line("storage: brought back ", copy.string(), " as ", f->file);
+            restored.push_back({f->file, copy.string(), replacedTo});
+        }
+        return true;
+    }
+
+    void ChooseInstallSalt() {
+        for (const auto& f : kCheckedFiles) {
+            if (installSalt) break;
+            const fs::path path = dir / f.file;
+            if (NonEmptyFile(path)) installSalt = ReadFileSalt(path.string());
         }
         if (!installSalt) installSalt = prefetchedSalt ? *prefetchedSalt : RandomSalt();
-        return true;
     }
 
     // The key for a file: under its own salt when it exists, else under the
@@ -463,6 +616,7 @@ private:
     std::optional<Salt> prefetchedSalt;
     std::optional<Salt> installSalt;
     std::vector<RecoveredFile> recovered;
+    std::vector<RestoredFile> restored;
     std::unique_ptr<Storage> storage;
     bool legacyFound = false;
     bool importing = false;

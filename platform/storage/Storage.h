@@ -33,10 +33,15 @@
 // engine's: those are taken per frame. Readers that work on a copy of the
 // files (the odds tool) are not affected.
 //
-// A file that cannot be read (wrong password, not a database, truncated or
-// damaged) is never written to: it is renamed aside with a timestamp, a fresh
-// one takes its place, and Recovered() lists what happened so the game can
-// tell the player.
+// A file that cannot be read (wrong password, not a database, truncated,
+// damaged, or empty beside a file that is not) is never written to: it is
+// renamed aside with a timestamp, a fresh one takes its place, and
+// Recovered() lists what happened so the game can tell the player. When the
+// game in the folder holds no documents and a set-aside save opens with the
+// password of this start, that save is brought back (Restored()): a start
+// with a wrong password must not cost the save. Anything under a save's
+// name that is not a regular file (a FIFO, a device, a folder) stops the
+// start: it cannot be a save, and reading it could hang.
 
 #include <chrono>
 #include <functional>
@@ -69,6 +74,19 @@ struct RecoveredFile {
     std::string fileName;   // "314", "123" or "prefs" (an earlier build's preferences)
     std::string movedTo;    // full path of the set-aside copy
     std::string reason;     // the engine's error text, for the log
+    // The key opened it but its content is broken, or it is cut short or
+    // empty; otherwise the file does not open with this password (another
+    // password, or not a save at all).
+    bool damaged = false;
+};
+
+// A set-aside save that opens with this start's password, brought back in
+// place of a game that held no progress (the usual story: one start with a
+// wrong password set the real save aside).
+struct RestoredFile {
+    std::string fileName;      // "314" or "123"
+    std::string restoredFrom;  // the set-aside copy it came from
+    std::string replacedTo;    // where the empty game's file went; empty when there was none
 };
 
 struct OpenTimings {
@@ -155,6 +173,7 @@ public:
     void WatchRollbacks(std::weak_ptr<const void> owner, std::function<void()> reload);
 
     const std::vector<RecoveredFile>& Recovered() const { return recovered_; }
+    const std::vector<RestoredFile>& Restored() const { return restored_; }
     const OpenTimings& Timings() const { return timings_; }
     const std::string& DataDir() const { return dataDir_; }
     std::string CipherVersion() const;
@@ -192,6 +211,7 @@ private:
     std::unique_ptr<DocumentDb> persistent_;
     std::unique_ptr<PrefStore> prefs_;
     std::vector<RecoveredFile> recovered_;
+    std::vector<RestoredFile> restored_;
     OpenTimings timings_;
 
     friend struct StorageOpener;

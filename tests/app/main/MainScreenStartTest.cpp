@@ -279,6 +279,29 @@ TEST_F(MainScreenTest, AnUnreadableSaveFileIsSetAsideAndThePlayerIsTold) {
     EXPECT_EQ(Pref(keys::PlayerTotalPull), 1);
 }
 
+// A start with a wrong password (a mistyped setting) sets the save aside;
+// the next start with the right one brings it back and says so.
+TEST_F(MainScreenTest, ASaveSetAsideByAWrongPasswordComesBackWithTheRightOne) {
+    Tap("ChooseBoy");
+    Tap("Wish1");
+    host->Frames(1);
+    Stop();
+    {
+        auto wrong = FixtureStorageSettings(dir.str());
+        wrong.password = "Wrong1Password2For3Tests45";
+        auto opened = platform::storage::Storage::Open(wrong);
+        ASSERT_TRUE(opened.storage) << opened.error;
+        ASSERT_FALSE(opened.storage->Recovered().empty());
+    }
+    Start();
+    ASSERT_TRUE(Visible("StorageNotice"));
+    const auto expected = platform::Loc().Find("StorageBroughtBack");
+    ASSERT_TRUE(expected.has_value());
+    EXPECT_EQ(TextOf("StorageNotice/StorageNoticeTxt"), *expected);
+    EXPECT_EQ(Pref(keys::PlayerTotalPull), 1);
+    EXPECT_FALSE(Visible("McChooserObj")) << "the starter chosen before is kept";
+}
+
 TEST_F(MainScreenTest, SmallControlsOpenTheirLinksAndGrantTheirBonusOnce) {
     Tap("ChooseBoy");
     Tap("BC_GetPrimo");

@@ -278,6 +278,27 @@ TEST(OddsFromSave, StartsFromThePlayersCountersAndLeavesTheSaveAlone) {
         EXPECT_EQ(Snapshot(broken.str()), (std::map<std::string, std::string>{{file, std::string(4096, 'x')}}));
     }
 
+    // A save cut short is damaged, not keyed with another password.
+    {
+        glimmer_test::TempDir cut;
+        std::filesystem::copy_file(std::filesystem::path(dir.str()) / "314", std::filesystem::path(cut.str()) / "314");
+        std::filesystem::resize_file(std::filesystem::path(cut.str()) / "314", std::filesystem::file_size(std::filesystem::path(cut.str()) / "314") - 1000);
+        const CliRun bad = OneWishFromSave(cut.str(), false);
+        EXPECT_EQ(bad.code, 2);
+        EXPECT_NE(bad.err.find("is damaged"), std::string::npos) << bad.err;
+    }
+    // No temporary folder to copy the save into: a line, not an abort.
+    {
+        const char* previous = std::getenv("TMPDIR");
+        const std::string kept = previous ? previous : "";
+        setenv("TMPDIR", (std::filesystem::path(dir.str()) / "no" / "such" / "folder").c_str(), 1);
+        const CliRun bad = OneWishFromSave(dir.str(), false);
+        if (previous) setenv("TMPDIR", kept.c_str(), 1);
+        else unsetenv("TMPDIR");
+        EXPECT_EQ(bad.code, 2);
+        EXPECT_NE(bad.err.find("temporary folder"), std::string::npos) << bad.err;
+    }
+
     const CliRun none = OneWishFromSave((std::filesystem::path(dir.str()) / "nothing").string(), false);
     EXPECT_NE(none.err.find("no save found"), std::string::npos) << none.err;
 }
