@@ -1,18 +1,34 @@
 #include "game/persistence/StoredDocuments.h"
 
+#include <cstdint>
 #include <limits>
+#include <optional>
 
 namespace game::docs {
 
 namespace {
 
+// A whole number that fits `Int`; nothing for any other value. A stored
+// number above the signed 64-bit range is kept unsigned by the parser and
+// would wrap (18446744073709551615 to -1) if read as signed.
+template <typename Int>
+std::optional<Int> FittingInt(const Json& v) {
+    if (v.is_number_unsigned()) {
+        const auto u = v.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(std::numeric_limits<Int>::max())) return std::nullopt;
+        return static_cast<Int>(u);
+    }
+    if (!v.is_number_integer()) return std::nullopt;
+    const auto s = v.get<std::int64_t>();
+    if (s < std::numeric_limits<Int>::min() || s > std::numeric_limits<Int>::max()) return std::nullopt;
+    return static_cast<Int>(s);
+}
+
 template <typename Int>
 void ReadInt(const Json& doc, const char* key, Int& out) {
     auto it = doc.find(key);
-    if (it == doc.end() || !it->is_number_integer()) return;
-    const auto v = it->get<std::int64_t>();
-    if (v < std::numeric_limits<Int>::min() || v > std::numeric_limits<Int>::max()) return;
-    out = static_cast<Int>(v);
+    if (it == doc.end()) return;
+    if (auto v = FittingInt<Int>(*it)) out = *v;
 }
 
 void ReadFloat(const Json& doc, const char* key, float& out) {
@@ -38,7 +54,7 @@ void ReadIds(const Json& doc, const char* key, std::optional<std::vector<std::in
     std::vector<std::int32_t> ids;
     ids.reserve(it->size());
     for (const auto& v : *it) {
-        if (v.is_number_integer()) ids.push_back(v.get<std::int32_t>());
+        if (auto id = FittingInt<std::int32_t>(v)) ids.push_back(*id);
     }
     out = std::move(ids);
 }
@@ -83,6 +99,8 @@ MyCharacterSave ToCharacter(const Json& doc) {
     ReadInt(doc, "Rarity", ch.Rarity);
     ReadEnum(doc, "BodyType", ch.BodyType);
     ReadInt(doc, "CopiesOwned", ch.CopiesOwned);
+    // No one owns fewer than no copies.
+    if (ch.CopiesOwned < 0) ch.CopiesOwned = 0;
     ReadInt(doc, "JoinTimestamp", ch.JoinTimestamp);
     ReadInt(doc, "Exp", ch.Exp);
     if (auto it = doc.find("CurseSave"); it != doc.end() && it->is_object()) {

@@ -1,5 +1,7 @@
 #include "game/wish/PullStateStore.h"
 
+#include <algorithm>
+
 #include "game/persistence/PrefKeys.h"
 #include "platform/storage/PrefStore.h"
 
@@ -51,10 +53,12 @@ bool BannerKindOf(std::string_view bannerType, BannerKind& kind) {
 pulls::PullState ReadPullState(const platform::storage::PrefStore& prefs, BannerKind kind, float latestBanner) {
     const std::string_view b = BannerTypeName(kind);
     pulls::PullState s;
-    s.pity5 = keys::Pity5(b).Get(prefs);
-    s.pity4 = keys::Pity4(b).Get(prefs);
-    s.pullsSince4StarChar = keys::PullsSince4StarChar(b).Get(prefs);
-    s.pullsSince4StarWep = keys::PullsSince4StarWep(b).Get(prefs);
+    // Counters edited below zero outside the game count as none.
+    auto count = [&](const keys::IntKey& key) { return std::max(0, key.Get(prefs)); };
+    s.pity5 = count(keys::Pity5(b));
+    s.pity4 = count(keys::Pity4(b));
+    s.pullsSince4StarChar = count(keys::PullsSince4StarChar(b));
+    s.pullsSince4StarWep = count(keys::PullsSince4StarWep(b));
     s.last5star = ParseLast5(keys::Last5Star.Get(prefs));
     s.last5starWep = ParseLast5(keys::Last5StarWep.Get(prefs));
     s.last4star = ParseLast4(keys::Last4Star.Get(prefs));

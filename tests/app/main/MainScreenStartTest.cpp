@@ -302,6 +302,23 @@ TEST_F(MainScreenTest, ASaveSetAsideByAWrongPasswordComesBackWithTheRightOne) {
     EXPECT_FALSE(Visible("McChooserObj")) << "the starter chosen before is kept";
 }
 
+// A placeholder too long for any number in the texts (a typo in the table)
+// shows as written; the start still wires every control, so a wish after it
+// really happens.
+TEST_F(MainScreenTest, ATwentyDigitPlaceholderInTheTextsDoesNotStopTheStart) {
+    Stop();
+    platform::Localization table;
+    ASSERT_TRUE(table.LoadCsv("Key,English\nWishTimes,Wish x{12345678901234567890}\n"
+                              "PityCount,\"{18446744073709551616}-star count {1}\"\n"));
+    platform::SetLoc(std::move(table));
+    Start();
+    EXPECT_EQ(TextOf("Wish1/WishTxt"), "Wish x{12345678901234567890}");
+    Tap("ChooseBoy");
+    Tap("Wish1");
+    EXPECT_EQ(Pref(keys::PlayerTotalPull), 1);
+    EXPECT_EQ(handed.size(), 1u);
+}
+
 TEST_F(MainScreenTest, SmallControlsOpenTheirLinksAndGrantTheirBonusOnce) {
     Tap("ChooseBoy");
     Tap("BC_GetPrimo");

@@ -225,6 +225,31 @@ void ExpectGuaranteedFeaturedFive(const CliRun& r) {
     EXPECT_EQ(j["five_star_pity_histogram"]["90"], 1);
 }
 
+// A number too large for any type in the catalogue ends the tool with a
+// line naming the file, not an abort.
+TEST(OddsCommandLine, AnOverflowingNumberInTheCatalogueIsALine) {
+    glimmer_test::TempDir cat;
+    const std::filesystem::path src = std::filesystem::path(GLIMMER_SOURCE_DIR) / "assets" / "catalogue";
+    for (const auto& e : std::filesystem::directory_iterator(src))
+        std::filesystem::copy_file(e.path(), std::filesystem::path(cat.str()) / e.path().filename());
+    const auto data = std::filesystem::path(cat.str()) / "CharData.json";
+    std::string text = Bytes(data);
+    const auto at = text.find("\"Rarity\"");
+    ASSERT_NE(at, std::string::npos);
+    const auto colon = text.find(':', at);
+    const auto end = text.find_first_of(",}", colon);
+    text.replace(colon + 1, end - colon - 1, " 1e400");
+    std::ofstream(data, std::ios::binary | std::ios::trunc) << text;
+
+    OddsEnv env;
+    env.catalogueFolder = cat.str();
+    env.progressBar = false;
+    std::ostringstream out, err;
+    const int code = RunOdds({"simulate", "--banner", "limited", "--wishes", "1", "--size", "1", "--seed", "1"}, out, err, env);
+    EXPECT_NE(code, 0);
+    EXPECT_NE(err.str().find("CharData.json: not valid JSON"), std::string::npos) << err.str();
+}
+
 TEST(OddsFromSave, StartsFromThePlayersCountersAndLeavesTheSaveAlone) {
     glimmer_test::TempDir dir;
     {
