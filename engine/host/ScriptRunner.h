@@ -8,6 +8,7 @@
 //   select PATH N        open the drop-down PATH and press option N
 //   frames N             run N frames
 //   seconds S            run frames until S seconds of game time passed
+//                        (S at most 166666, as many frames as `frames` takes)
 //   screenshot FILE      write the canvas to a PNG
 //   expect-text PATH TEXT     the text shown by PATH equals TEXT
 //   expect-visible PATH  an active object matches
