@@ -53,7 +53,7 @@ function(glimmer_test name dir)
     return()
   endif()
   add_executable(${name} ${_src})
-  target_link_libraries(${name} PRIVATE glimmer_flags GTest::gtest GTest::gtest_main GTest::gmock ${ARGN})
+  target_link_libraries(${name} PRIVATE glimmer_flags GTest::gtest GTest::gtest_main ${ARGN})
   target_compile_definitions(${name} PRIVATE
     GLIMMER_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     GLIMMER_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
