@@ -27,6 +27,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 #include "game/wish/BannerHost.h"
+#include "game/wish/BannerIds.h"
 #include "game/catalogue/CharacterDataTree.h"
 
 namespace engine {
@@ -81,7 +82,7 @@ public:
     CharacterMap CursedCharRef;
     std::vector<std::int32_t> NewPulledChars;
     std::vector<std::int32_t> NewBredChars;
-    float LatestBanner = 711.0f;
+    float LatestBanner = kLatestBanner;
     std::int32_t fatesToBuy = 0;
     std::int32_t interruptedPullCount = 0;
 

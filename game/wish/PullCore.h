@@ -19,6 +19,8 @@
 #include <array>
 #include <cstdint>
 
+#include "game/wish/BannerIds.h"
+
 namespace game::pulls {
 
 enum class BannerKind : std::uint8_t { Limited, Weapon, Standard };
@@ -88,7 +90,7 @@ struct PoolSizes {
 
 struct BannerRules {
     BannerKind kind = BannerKind::Limited;
-    float latestBanner = 711.0f;
+    float latestBanner = kLatestBanner;
 };
 
 // Lives for one wish: once a hard-pity pull has happened, the chance stays at
