@@ -273,7 +273,7 @@ TEST_F(TenPullTest, SharingWritesThePictureAndHandsItOver) {
     EXPECT_FALSE(Visible("CloseBtn"));
     EXPECT_FALSE(Visible("doShare"));
     EXPECT_FALSE(Visible("ShareDoneHint")) << "the hint must not be on the picture";
-    ASSERT_TRUE(RunUntil([&] { return !share->Calls().empty(); }, 5.0)) << "nothing reached the share sheet";
+    ASSERT_TRUE(RunUntilWorkersDone([&] { return !share->Calls().empty(); })) << "nothing reached the share sheet";
     const auto expected = (dir.path() / "cache" / "glimmerfold.png").string();
     ASSERT_EQ(share->Calls().size(), 1u);
     EXPECT_EQ(share->Calls()[0].path, expected);
@@ -295,7 +295,7 @@ TEST_F(TenPullTest, SharingWritesThePictureAndHandsItOver) {
 
     // Sharing again replaces the one picture; nothing piles up beside it.
     Tap("doShare");
-    ASSERT_TRUE(RunUntil([&] { return share->Calls().size() == 2; }, 5.0));
+    ASSERT_TRUE(RunUntilWorkersDone([&] { return share->Calls().size() == 2; }));
     EXPECT_EQ(share->Calls()[1].path, expected);
     std::vector<std::string> files;
     for (const auto& e : std::filesystem::directory_iterator(dir.path() / "cache")) files.push_back(e.path().filename().string());
@@ -337,7 +337,7 @@ TEST_F(TenPullTest, TheFirstShareWaitsForTheLogoPictureBeforeCapturing) {
     Tap("SkipBtn");
     host->Seconds(1.0);
     Tap("doShare");
-    ASSERT_TRUE(RunUntil([&] { return !share->Calls().empty(); }, 5.0)) << "nothing reached the share sheet";
+    ASSERT_TRUE(RunUntilWorkersDone([&] { return !share->Calls().empty(); })) << "nothing reached the share sheet";
     EXPECT_EQ(captures, 1);
     EXPECT_TRUE(logoThere) << "the picture was taken before the logo had arrived";
 }
@@ -350,7 +350,7 @@ TEST_F(TenPullTest, AShareThatFailsGivesTheControlsBack) {
     share = nullptr;
     Tap("SkipBtn");
     Tap("doShare");
-    ASSERT_TRUE(RunUntil([&] { return Visible("doShare"); }, 5.0)) << "stuck in the share view";
+    ASSERT_TRUE(RunUntilWorkersDone([&] { return Visible("doShare"); })) << "stuck in the share view";
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("share failed: ", 0) == 0; }));
     EXPECT_TRUE(Visible("CloseBtn"));
     EXPECT_FALSE(Visible("WishResultView/Logo"));
