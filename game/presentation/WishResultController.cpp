@@ -46,15 +46,6 @@ bool PicturesArrived(const engine::Handle<engine::GameObject>& o) {
     return true;
 }
 
-// How long a share waits for the logo's picture before it captures anyway
-// (a picture that cannot be read never arrives). Counted in wall time: the
-// picture is decoded on a worker, which a busy machine slows down however
-// fast or slowly the frames go.
-constexpr std::chrono::seconds kLogoWait{3};
-// How long the picture may take to encode before the share gives up and the
-// controls come back; the file may still appear later, unshared.
-constexpr std::chrono::seconds kShareWriteWait{30};
-
 // A condition that also gives up once `limit` of wall time has passed from
 // now; `timedOut` says which of the two ended the wait.
 std::function<bool()> UntilOrAfter(std::function<bool()> done, std::chrono::steady_clock::duration limit,
@@ -205,8 +196,8 @@ engine::Routine WishResultController::shareRoutine() {
     // The waits are named before they are awaited: g++ 12 destroys some
     // temporaries of a co_await expression twice.
     bool timedOut = false;
-    engine::WaitUntil logoWait{UntilOrAfter([this] { return PicturesArrived(Logo); }, kLogoWait, timedOut)};
-    co_await std::move(logoWait);
+    engine::WaitUntil logoArrived{UntilOrAfter([this] { return PicturesArrived(Logo); }, logoWait, timedOut)};
+    co_await std::move(logoArrived);
     if (timedOut) engine::Log::Line("share: the logo's picture did not come; capturing without it");
     if (!inShareView()) {  // went back while waiting: nothing to capture
         shareFinished(false);
@@ -232,10 +223,10 @@ engine::Routine WishResultController::shareRoutine() {
     // Encoding a full-screen PNG takes longer than a frame: it runs beside
     // the main loop, which keeps drawing the grid meanwhile.
     auto written = platform::share::WritePngInBackground(std::move(picture), path);
-    engine::WaitUntil writeWait{UntilOrAfter(
+    engine::WaitUntil pictureWritten{UntilOrAfter(
         [&written] { return written.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
-        kShareWriteWait, timedOut)};
-    co_await std::move(writeWait);
+        shareWriteWait, timedOut)};
+    co_await std::move(pictureWritten);
     const std::string writeError = timedOut ? std::string("the picture took too long to write") : written.get();
     if (!writeError.empty()) {
         engine::Log::Line("share write failed: ", writeError);

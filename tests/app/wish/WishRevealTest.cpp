@@ -303,43 +303,68 @@ TEST_F(TenPullTest, SharingWritesThePictureAndHandsItOver) {
 }
 
 #ifdef GLIMMER_BUILD_ASSET_DIR
-// The logo is hidden until the player shares, and pictures are fetched only
-// once shown: the first share of a run must still carry the logo.
-TEST_F(TenPullTest, TheFirstShareWaitsForTheLogoPictureBeforeCapturing) {
-    // Pictures come as in the game: from the built art, through the streamer.
-    struct RealPictures {
-        explicit RealPictures(engine::Renderer& r) {
-            app::SpriteStreamer::ForgetAll();
-            platform::assets::SetShared(std::make_unique<platform::assets::AssetSystem>(
-                GLIMMER_BUILD_ASSET_DIR, platform::assets::RendererUploader(r)));
-        }
-        ~RealPictures() {
-            platform::assets::SetShared(nullptr);
-            app::SpriteStreamer::ForgetAll();
-        }
-    } pictures(host->renderer());
-    host->scene().CreateObject("Streamer").AddComponent<app::SpriteStreamer>();
-    auto* logo = Find("WishResultView/Logo")->GetComponent<engine::Image>();
-    ASSERT_NE(logo, nullptr);
-    ASSERT_FALSE(logo->sprite->Loaded()) << "the logo's picture must not be there before its first share";
+// Pictures come as in the game: from the built art, through the streamer,
+// and every capture notes whether the logo was on it.
+class SharedLogoTest : public TenPullTest {
+protected:
+    void SetUp() override {
+        TenPullTest::SetUp();
+        app::SpriteStreamer::ForgetAll();
+        platform::assets::SetShared(std::make_unique<platform::assets::AssetSystem>(
+            GLIMMER_BUILD_ASSET_DIR, platform::assets::RendererUploader(host->renderer())));
+        host->scene().CreateObject("Streamer").AddComponent<app::SpriteStreamer>();
+        logo = Find("WishResultView/Logo")->GetComponent<engine::Image>();
+        ASSERT_NE(logo, nullptr);
+        engine::Renderer* renderer = &host->renderer();
+        platform::share::SetScreenCapture([this, renderer](platform::share::CapturedImage& out, std::string& err) {
+            ++captures;
+            logoThere = logo->gameObject().activeInHierarchy() && logo->sprite->Loaded();
+            out.width = engine::Renderer::kCanvasWidth;
+            out.height = engine::Renderer::kCanvasHeight;
+            return renderer->ReadPixels(out.rgba, err);
+        });
+    }
+    void TearDown() override {
+        platform::assets::SetShared(nullptr);
+        app::SpriteStreamer::ForgetAll();
+        TenPullTest::TearDown();
+    }
+    void Share() {
+        Tap("SkipBtn");
+        host->Seconds(1.0);
+        Tap("doShare");
+    }
 
+    engine::Image* logo = nullptr;
     int captures = 0;
     bool logoThere = false;
-    engine::Renderer* renderer = &host->renderer();
-    platform::share::SetScreenCapture([&, renderer](platform::share::CapturedImage& out, std::string& err) {
-        ++captures;
-        logoThere = logo->gameObject().activeInHierarchy() && logo->sprite->Loaded();
-        out.width = engine::Renderer::kCanvasWidth;
-        out.height = engine::Renderer::kCanvasHeight;
-        return renderer->ReadPixels(out.rgba, err);
-    });
+};
 
-    Tap("SkipBtn");
-    host->Seconds(1.0);
-    Tap("doShare");
+// The logo is hidden until the player shares, and pictures are fetched only
+// once shown: the first share of a run must still carry the logo.
+TEST_F(SharedLogoTest, TheFirstShareWaitsForTheLogoPictureBeforeCapturing) {
+    ASSERT_FALSE(logo->sprite->Loaded()) << "the logo's picture must not be there before its first share";
+    Share();
     ASSERT_TRUE(RunUntilWorkersDone([&] { return !share->Calls().empty(); })) << "nothing reached the share sheet";
     EXPECT_EQ(captures, 1);
     EXPECT_TRUE(logoThere) << "the picture was taken before the logo had arrived";
+    EXPECT_FALSE(Logged("share: the logo's picture did not come; capturing without it"));
+}
+
+// A logo picture that cannot be read never arrives: the share waits its
+// while for it, then is taken and handed over without it.
+TEST_F(SharedLogoTest, ALogoThatNeverComesIsLeftOffAfterTheWait) {
+    auto unreadable = std::make_shared<engine::Sprite>();
+    unreadable->address = "Assets/Art/UI/NoSuchLogo.png";
+    logo->sprite = unreadable;
+    Results().logoWait = std::chrono::milliseconds(50);
+    Share();
+    ASSERT_TRUE(RunUntilWorkersDone([&] { return !share->Calls().empty(); })) << "the share waited for ever";
+    EXPECT_EQ(captures, 1);
+    EXPECT_FALSE(logoThere);
+    EXPECT_TRUE(Logged("share: the logo's picture did not come; capturing without it"));
+    EXPECT_TRUE(share->Calls()[0].fileExisted);
+    EXPECT_TRUE(Visible("ShareDoneHint"));
 }
 #endif
 
