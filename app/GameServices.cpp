@@ -1,10 +1,7 @@
 #include "app/GameServices.h"
 
-#include <SDL.h>
-
 #include <chrono>
 #include <cstring>
-#include <filesystem>
 
 #include <nlohmann/json.hpp>
 
@@ -37,16 +34,6 @@ GameServicesOptions ServicesFromSettings(const Settings& settings, const std::st
     o.adsAvailable = settings.adsAvailable;
     o.adVideoSeconds = settings.adVideoSeconds;
     return o;
-}
-
-std::string ExecutableDir(const char* argv0) {
-    if (char* base = SDL_GetBasePath()) {
-        std::string dir = base;
-        SDL_free(base);
-        return dir;
-    }
-    std::error_code ec;
-    return std::filesystem::absolute(argv0 ? argv0 : ".", ec).parent_path().string();
 }
 
 std::string SaveFolder(const GameServicesOptions& options) {
@@ -145,6 +132,12 @@ bool InstallGameServices(engine::Host& host, const GameServicesOptions& options,
         error = "the catalogue cannot be read: " + loaded.error;
         return false;
     }
+    std::string scheduleError;
+    auto schedule = game::LoadBannerSchedule(game::BannerScheduleFileUnder(options.assetRoot), scheduleError);
+    if (!schedule) {
+        error = "the banner schedule cannot be read: " + scheduleError;
+        return false;
+    }
 
     // Ads, analytics, links.
     auto ads = std::make_shared<platform::ads::StandInAdNetwork>(
@@ -164,6 +157,7 @@ bool InstallGameServices(engine::Host& host, const GameServicesOptions& options,
     MainScreenConfig config;
     config.links = options.links;
     config.catalogue = std::make_shared<const game::Catalogue>(std::move(*loaded.catalogue));
+    config.schedule = std::make_shared<const game::ScheduleRows>(std::move(*schedule));
     ApplyTheme(*platform::assets::Shared(), config);
     host.scene().SetBuilder([config](engine::Scene& s) { BuildMainScreen(s, config); });
     return true;

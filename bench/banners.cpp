@@ -14,7 +14,7 @@
 #include "engine/host/Host.h"
 #include "engine/scene/GameObject.h"
 #include "game/persistence/DBLocal.h"
-#include "game/wish/BannerHost.h"
+#include "game/host/BannerHost.h"
 #include "game/wish/BannerSchedule.h"
 #include "game/wish/BannerView.h"
 #include "game/catalogue/CatalogueLoader.h"
@@ -31,6 +31,7 @@ public:
     std::vector<engine::Color> colours{8, engine::Color(0.4f, 0.5f, 0.7f, 1.0f)};
     std::string type;
 
+    std::weak_ptr<const void> LifeToken() const override { return Component::LifeToken(); }
     const game::CharacterDatabase& CharDataList() const override { return catalogue.CharData; }
     const game::CharacterDatabase& WepDataList() const override { return catalogue.WepData; }
     game::CharacterPtr CharRefAt(std::int32_t id) const override {
@@ -45,6 +46,7 @@ public:
     void ShowPopUpConvert(const std::string&, int, bool) override {}
     void HidePopUp() override {}
     void playRewardAd(std::function<void(bool)> cb, bool) override { cb(true); }
+    void ShowUIBlocker() override {}
     void HideUIBlocker() override {}
     void RefreshMoney() override {}
     void TrackDesignEvent(const std::string&, float) override {}
@@ -69,11 +71,13 @@ struct Screen {
         game::DBLocal::Instance().Init();
         std::string error;
         host = engine::Host::Create({}, error);
-        // The authored catalogue beside this file's folder.
-        const auto folder = std::filesystem::path(__FILE__).parent_path().parent_path() / "assets" / "catalogue";
-        auto loaded = game::LoadCatalogue(folder.string());
-        if (!host || !loaded.ok()) {
-            std::fprintf(stderr, "set-up failed: %s %s\n", error.c_str(), loaded.error.c_str());
+        // The authored catalogue and schedule beside this file's folder.
+        const auto assets = (std::filesystem::path(__FILE__).parent_path().parent_path() / "assets").string();
+        auto loaded = game::LoadCatalogue(game::CatalogueFolderUnder(assets));
+        std::string scheduleError;
+        auto rows = game::LoadBannerSchedule(game::BannerScheduleFileUnder(assets), scheduleError);
+        if (!host || !loaded.ok() || !rows) {
+            std::fprintf(stderr, "set-up failed: %s %s %s\n", error.c_str(), loaded.error.c_str(), scheduleError.c_str());
             std::abort();
         }
         engine::GameObject& main = host->scene().CreateObject("MainWishView");
@@ -85,6 +89,7 @@ struct Screen {
         schedule = &main.AddComponent<game::BannerSchedule>();
         auto& view = main.AddComponent<game::BannerView>();
         schedule->MainVC = mainVC;
+        schedule->Rows = std::make_shared<const game::ScheduleRows>(std::move(*rows));
         view.MainVC = mainVC;
         app::BuildBannerArea(main, *schedule, view);
         app::BuildBannerSelector(main, *schedule, view);

@@ -25,12 +25,13 @@
 #include "game/collection/CharacterPortraitItem.h"
 #include "game/persistence/PrefKeys.h"
 #include "game/presentation/BannerButtonItem.h"
-#include "game/wish/BannerHost.h"
+#include "game/host/BannerHost.h"
 #include "game/wish/BannerSchedule.h"
 #include "game/wish/BannerView.h"
 #include "game/catalogue/CatalogueLoader.h"
 #include "platform/storage/Storage.h"
 #include "tests/platform/storage/TempDir.h"
+#include "tests/support/AuthoredSchedule.h"
 #include "tests/support/SharedSaves.h"
 
 namespace glimmer_test {
@@ -53,6 +54,7 @@ public:
     bool popUpShown = false;
     engine::Handle<engine::GameObject> popObject;
 
+    std::weak_ptr<const void> LifeToken() const override { return Component::LifeToken(); }
     const game::CharacterDatabase& CharDataList() const override { return catalogue.CharData; }
     const game::CharacterDatabase& WepDataList() const override { return catalogue.WepData; }
     game::CharacterPtr CharRefAt(std::int32_t id) const override {
@@ -81,6 +83,7 @@ public:
         blockerShown = true;
         cb(rewardSucceeds);
     }
+    void ShowUIBlocker() override { blockerShown = true; }
     void HideUIBlocker() override { blockerShown = false; }
     void RefreshMoney() override { ++moneyRefreshes; }
     void TrackDesignEvent(const std::string& name, float value) override { events.emplace_back(name, value); }
@@ -115,6 +118,7 @@ protected:
         schedule = &main.AddComponent<game::BannerSchedule>();
         view = &main.AddComponent<game::BannerView>();
         schedule->MainVC = mainVC;
+        schedule->Rows = glimmer_test::AuthoredSchedule();
         view->MainVC = mainVC;
         app::BuildBannerArea(main, *schedule, *view);
         app::BuildBannerSelector(main, *schedule, *view);
