@@ -83,6 +83,7 @@ int Host::Seconds(double seconds) {
 }
 
 bool Host::Screenshot(const std::string& path, std::string& error) {
+    if (settle_) settle_();
     UiSystem::Render(*scene_, *renderer_, options_.clear);
     return renderer_->SavePng(path, error);
 }

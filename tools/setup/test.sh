@@ -5,32 +5,55 @@
 # (GLIMMER_FUZZ_SECONDS each, 25 by default).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+total=$SECONDS
 setup_all
+echo "== set-up took $((SECONDS - total)) s"
 cd "$ROOT"
 # The build runs generated tools too, so the suppressions cover it as well as the tests.
 export LSAN_OPTIONS="suppressions=$ROOT/tools/setup/lsan.supp:print_suppressions=0"
-for preset in ci sanitize; do
-  echo "== $preset build"
-  cmake --preset "$preset" -DGLIMMER_DEPS_DIR="$DEPS_DIR" >/dev/null
-  cmake --build --preset "$preset" -j "$(jobs_count)"
-  echo "== $preset tests"
-  ctest --preset "$preset" -j "$(jobs_count)"
-done
-echo "== fuzz build"
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$(jobs_count)"
-for target in localization catalogue stored_documents; do
-  echo "== fuzz $target"
-  work="$(mktemp -d)"
-  # New inputs go to a scratch corpus; the seeds in the tree stay as they are.
-  # A crashing input is kept in build/fuzz for whoever reads the log.
-  if ! "$ROOT/build/fuzz/fuzz/fuzz_$target" -max_total_time="${GLIMMER_FUZZ_SECONDS:-25}" -timeout=10 \
-      -rss_limit_mb=2048 -artifact_prefix="$ROOT/build/fuzz/crash-$target-" "$work" "$ROOT/fuzz/corpus/$target" \
-      >"$work.log" 2>&1; then
-    tail -n 60 "$work.log"
-    rm -rf "$work" "$work.log"
-    exit 1
+# Each stage says how long it took, and a failing one says which it was, so
+# a run on a small or busy machine shows where its time went.
+stage() {
+  local name="$1" start=$SECONDS rc=0
+  shift
+  echo "== $name"
+  "$@" || rc=$?
+  if [ "$rc" -ne 0 ]; then
+    echo "== $name FAILED (exit $rc) after $((SECONDS - start)) s"
+    exit "$rc"
   fi
-  grep -E '^(#[0-9]+ *DONE|Done [0-9]+ runs)' "$work.log" | tail -n 1 || true
-  rm -rf "$work" "$work.log"
+  echo "== $name took $((SECONDS - start)) s"
+}
+# Run as a stage's command, set -e is off inside: each step must chain.
+build() {
+  cmake --preset "$1" -DGLIMMER_DEPS_DIR="$DEPS_DIR" >/dev/null &&
+    cmake --build --preset "$1" -j "$(jobs_count)"
+}
+for preset in ci sanitize; do
+  stage "$preset build" build "$preset"
+  stage "$preset tests" ctest --preset "$preset" -j "$(jobs_count)"
 done
+fuzz_build() {
+  cmake --preset fuzz >/dev/null && cmake --build --preset fuzz -j "$(jobs_count)"
+}
+# New inputs go to a scratch corpus; the seeds in the tree stay as they are.
+# A crashing input is kept in build/fuzz for whoever reads the log.
+fuzz_run() {
+  local target="$1" work rc=0
+  work="$(mktemp -d)" || return 1
+  "$ROOT/build/fuzz/fuzz/fuzz_$target" -max_total_time="${GLIMMER_FUZZ_SECONDS:-25}" -timeout=10 \
+    -rss_limit_mb=2048 -artifact_prefix="$ROOT/build/fuzz/crash-$target-" "$work" "$ROOT/fuzz/corpus/$target" \
+    >"$work.log" 2>&1 || rc=$?
+  if [ "$rc" -ne 0 ]; then
+    tail -n 60 "$work.log"
+  else
+    grep -E '^Done [0-9]+ runs' "$work.log" | tail -n 1
+  fi
+  rm -rf "$work" "$work.log"
+  return "$rc"
+}
+stage "fuzz build" fuzz_build
+for target in localization catalogue stored_documents; do
+  stage "fuzz $target" fuzz_run "$target"
+done
+echo "== all built and passed in $((SECONDS - total)) s"
