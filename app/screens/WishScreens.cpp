@@ -142,7 +142,7 @@ Image& NightSky(GameObject& parent, const std::string& name, float brightness) {
 // ---- clips ------------------------------------------------------------------
 
 std::string AssetRoot() {
-    if (auto* a = platform::assets::Shared()) return a->Root();
+    if (const std::string& root = platform::assets::Shared().Root(); !root.empty()) return root;
     if (const char* env = std::getenv("GLIMMER_ASSET_DIR")) return env;
     return {};
 }
