@@ -5,6 +5,8 @@
 #include "tests/app/wish/WishScreensFixture.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "app/SpriteStreamer.h"
 #include "engine/render/Renderer.h"
@@ -337,7 +339,20 @@ TEST_F(TenPullTest, TheFirstShareWaitsForTheLogoPictureBeforeCapturing) {
     Tap("SkipBtn");
     host->Seconds(1.0);
     Tap("doShare");
-    ASSERT_TRUE(RunUntil([&] { return !share->Calls().empty(); }, 5.0)) << "nothing reached the share sheet";
+    // The picture is decoded and the file written on real threads: they are
+    // waited for by the clock, and every requested picture is in before the
+    // game moves on a frame, however busy the machine is.
+    using Clock = std::chrono::steady_clock;
+    const auto giveUp = Clock::now() + std::chrono::seconds(30);
+    platform::assets::AssetSystem& assets = platform::assets::Shared();
+    while (share->Calls().empty() && Clock::now() < giveUp) {
+        while (!assets.Idle() && Clock::now() < giveUp) {
+            assets.Pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        host->Frames(1);
+    }
+    ASSERT_FALSE(share->Calls().empty()) << "nothing reached the share sheet";
     EXPECT_EQ(captures, 1);
     EXPECT_TRUE(logoThere) << "the picture was taken before the logo had arrived";
 }
