@@ -12,6 +12,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/rewards/PrimoPopTxtView.h"
+#include "game/wallet/Wallet.h"
 #include "game/wish/MainWishViewController.h"
 
 namespace app {

@@ -1,4 +1,4 @@
-#include "game/wish/Wallet.h"
+#include "game/wallet/Wallet.h"
 
 #include <algorithm>
 #include <limits>

@@ -9,7 +9,7 @@
 //   MainWishViewController.cpp  start routine, starter choice, language,
 //                               control wiring, reward request, game reset
 //   WalletPanels.cpp            the balance counters and the pop-up's panels
-//                               (the rules are the Wallet's, Wallet.h)
+//                               (the rules are the Wallet's, game/wallet)
 //   WishFlow.cpp                prepareWish and the hand-off of a wish
 //
 // Scene fields are set by the screen's layout builder before the first
@@ -29,7 +29,7 @@
 #include "engine/scene/Handle.h"
 #include "game/host/BannerHost.h"
 #include "game/host/RewardsHost.h"
-#include "game/wish/Wallet.h"
+#include "game/wallet/Wallet.h"
 #include "game/catalogue/CharacterDataTree.h"
 
 namespace engine {

@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "game/persistence/PrefKeys.h"
-#include "game/wish/Wallet.h"
+#include "game/wallet/Wallet.h"
 #include "platform/storage/PrefStore.h"
 #include "tests/game/persistence/PersistenceFixture.h"
 
