@@ -118,7 +118,7 @@ bool InstallGameServices(engine::Host& host, const GameServicesOptions& options,
     });
 
     // Texts.
-    if (auto csv = platform::assets::Shared()->LoadText("Text/localization")) {
+    if (auto csv = platform::assets::Shared().LoadText("Text/localization")) {
         platform::Localization table;
         if (table.LoadCsv(*csv)) platform::SetLoc(std::move(table));
         else engine::Log::Line("localisation table unreadable: ", table.error());
@@ -158,7 +158,7 @@ bool InstallGameServices(engine::Host& host, const GameServicesOptions& options,
     config.links = options.links;
     config.catalogue = std::make_shared<const game::Catalogue>(std::move(*loaded.catalogue));
     config.schedule = std::make_shared<const game::ScheduleRows>(std::move(*schedule));
-    ApplyTheme(*platform::assets::Shared(), config);
+    ApplyTheme(platform::assets::Shared(), config);
     host.scene().SetBuilder([config](engine::Scene& s) { BuildMainScreen(s, config); });
     return true;
 }
