@@ -6,12 +6,14 @@
 
 #include <array>
 
+#include "app/screens/ArchiveBuilder.h"
 #include "app/screens/BannerScreens.h"
 #include "app/screens/PopConvertBuilder.h"
 #include "app/screens/ScreenKit.h"
 #include "app/screens/SmallWidgets.h"
 #include "app/screens/WishScreens.h"
 #include "app/SpriteStreamer.h"
+#include "engine/input/EventSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Dropdown.h"
@@ -145,6 +147,10 @@ void BuildSideButtons(GameObject& root, game::MainWishViewController& mvc) {
     y += step;
     mvc.OpenWishtory = &SideButton(column, "OpenWishtory", y, Tr("History", "History"));
     y += step;
+    auto& archive = SideButton(column, "OpenArchive", y, Tr("Archive", "Archive"));
+    engine::Scene* scene = &root.scene();
+    archive.onClick.AddListener([scene] { OpenArchive(*scene); });
+    y += step;
     mvc.DoOpenBattle = &SideButton(column, "DoOpenBattle", y, Tr("Battle", "Battle"));
     y += step;
     mvc.StartReviewApp = &SideButton(column, "StartReviewApp", y, Tr("Review", "Review"));
@@ -208,8 +214,12 @@ void BuildWishBar(GameObject& root, game::MainWishViewController& mvc, game::Pul
     pityCard.raycastTarget = false;
     auto& pity = Label(bar, "PityCounterTxt", 232, 12, 300, 92, "", 26, kInkDark, TextAnchor::MiddleLeft, true);
 
+    // The marker leads to what is new: it opens the archive.
     auto& alertBg = Panel(bar, "NewCharAlert", 24, 22, 170, 70, Color{0.86f, 0.30f, 0.28f, 0.95f}, 35);
-    alertBg.raycastTarget = false;
+    auto& alertButton = alertBg.gameObject().AddComponent<engine::Button>();
+    alertButton.targetGraphic = &alertBg;
+    engine::Scene* scene = &root.scene();
+    alertButton.onClick.AddListener([scene] { OpenArchive(*scene); });
     auto& alertTxt = Label(alertBg.gameObject(), "Text", 0, 0, 170, 70, Tr("NewItems", "New items!"), 24, kInk,
                            TextAnchor::MiddleCenter, true);
     alertTxt.gameObject().Stretch();
@@ -319,6 +329,14 @@ void BuildBlocker(GameObject& root, game::MainWishViewController& mvc) {
 
 }  // namespace
 
+void WireBackKey(engine::EventSystem& events, engine::Scene& scene) {
+    engine::Scene* s = &scene;
+    events.onEscape.AddListener([s] {
+        if (CloseArchiveIfOpen(*s)) return;
+        if (auto* main = game::FindMainScreen(*s)) main->HidePopUp();
+    });
+}
+
 const char* LanguageOptionText(int index) {
     return index >= 0 && index < static_cast<int>(kLanguageOptions.size()) ? kLanguageOptions[static_cast<std::size_t>(index)]
                                                                            : kLanguageOptions[0];
@@ -405,6 +423,7 @@ game::MainWishViewController& BuildMainScreen(engine::Scene& scene, const MainSc
     // The wish animation and history draw over the screen; the picker and the
     // blocker over everything.
     BuildWishScreens(root, &mvc);
+    BuildArchive(root, mvc);
     BuildStarterPicker(root, mvc, cat);
     BuildStorageNotice(root, mvc);
     BuildBlocker(root, mvc);

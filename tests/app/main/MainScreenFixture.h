@@ -90,6 +90,7 @@ protected:
         config.links = {"https://chat.test/invite", "https://store.test/sibling", "com.test.wish", "k3y0f9chr"};
         config.catalogue = Catalogue();
         host->scene().SetBuilder([config](engine::Scene& scene) { app::BuildMainScreen(scene, config); });
+        app::WireBackKey(host->events(), host->scene());
         host->scene().Reload();
         host->Frames(2);
         ASSERT_NE(Main(), nullptr);
