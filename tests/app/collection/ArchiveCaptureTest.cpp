@@ -1,0 +1,78 @@
+// Pictures of the archive and of a doll, for a person to look at: written
+// only when GLIMMER_CAPTURE_DIR names a folder. The test itself checks that
+// the doll's layers all arrived and stack as one figure.
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/SpriteStreamer.h"
+#include "engine/ui/Image.h"
+#include "game/breeder/DollHolder2D.h"
+#include "platform/assets/AssetSystem.h"
+#include "tests/app/collection/ArchiveFixture.h"
+
+namespace glimmer_test {
+namespace {
+
+#ifdef GLIMMER_BUILD_ASSET_DIR
+class ArchiveCaptureTest : public ArchiveTest {
+protected:
+    void SetUp() override {
+        setenv("GLIMMER_ASSET_DIR", GLIMMER_BUILD_ASSET_DIR, 1);
+        ArchiveTest::SetUp();
+    }
+    void UseRealPictures() {
+        app::SpriteStreamer::ForgetAll();
+        platform::assets::SetShared(std::make_unique<platform::assets::AssetSystem>(
+            GLIMMER_BUILD_ASSET_DIR, platform::assets::RendererUploader(host->renderer())));
+        real = true;
+    }
+    void TearDown() override {
+        ArchiveTest::TearDown();
+        if (real) {
+            platform::assets::SetShared(nullptr);
+            app::SpriteStreamer::ForgetAll();
+        }
+    }
+    void Capture(const std::string& name) {
+        const char* dirName = std::getenv("GLIMMER_CAPTURE_DIR");
+        if (!dirName || !*dirName) return;
+        std::string error;
+        ASSERT_TRUE(host->Screenshot(std::string(dirName) + "/" + name, error)) << error;
+    }
+    bool real = false;
+};
+
+TEST_F(ArchiveCaptureTest, TheDollOfAnOwnedCharacterStandsAssembledAndBlinks) {
+    UseRealPictures();
+    Tap("McChooserObj/ChooseGirl");
+    const game::CharacterPtr ch = Main()->CharData.data.back();
+    ch->CopiesOwned = 3;
+    OpenArchive();
+    host->Seconds(1.0);
+    Capture("h12-archive.png");
+    TapTile(Archive()->savedPortraitLookup[ch->CharID]->gameObject());
+    Tap("CharacterArchiveView/Detail/IcoGene");
+    ASSERT_TRUE(Visible("CharacterArchiveView/Detail/doll2D"));
+    host->Seconds(1.5);
+    auto* doll = Archive()->doll2D.get();
+    int shown = 0;
+    for (auto& layer : doll->charImgs)
+        if (auto* img = layer.get(); img && img->gameObject().activeSelf()) {
+            ++shown;
+            EXPECT_TRUE(img->sprite && img->sprite->Loaded()) << img->gameObject().name();
+        }
+    EXPECT_GE(shown, 12) << "a whole figure has at least head, face, hair, body and clothes";
+    Capture("h12-doll-full.png");
+    // The lids close within the next few seconds.
+    bool blinked = false;
+    for (int i = 0; i < 9 * 60 && !blinked; ++i) {
+        host->Frames(1);
+        blinked = Visible("doll2D/Fit/Doll/eyesblink");
+        if (blinked) Capture("h12-doll-blink.png");
+    }
+    EXPECT_TRUE(blinked);
+}
+#endif
+
+}  // namespace
+}  // namespace glimmer_test
