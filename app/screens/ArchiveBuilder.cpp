@@ -225,6 +225,7 @@ game::CharacterArchiveView& BuildArchive(GameObject& canvasRoot, game::MainWishV
     view.CharWepArea[1] = wepGrid.parent();
     wepGrid.parent()->SetActive(false);
     view.WeaponTileArea = &wepGrid;
+    view.CharScroll = charGrid.parent()->GetComponent<engine::ScrollRect>();
     view.CharPortraitTemplate = &MakePortraitTemplate(charGrid, "CharPortraitTemplate", &mvc, kTile);
 
     // The selected tile wears a gold ring: four strips round it.

@@ -104,7 +104,7 @@ void BuildWallet(GameObject& root, game::MainWishViewController& mvc) {
 
 engine::Button& SideButton(GameObject& column, const std::string& name, float y, const std::string& caption,
                            Color colour = Color{0.12f, 0.15f, 0.25f, 0.92f}) {
-    auto& b = MakeButton(column, name, 0, y, 180, 76, colour, caption, 24);
+    auto& b = MakeButton(column, name, 0, y, 180, 70, colour, caption, 24);
     // Some languages' words fill the whole button: keep a margin, shrink if need be.
     if (auto* label = b.gameObject().Find("Text")) {
         label->Stretch(12, 0, 12, 0);
@@ -139,8 +139,9 @@ void ShowAsComingSoon(engine::Button& button) {
 
 void BuildSideButtons(GameObject& root, game::MainWishViewController& mvc) {
     GameObject& column = Node(root, "SideButtons", 1724, 140, 180, 790);
+    // Nine controls fit above the version label at 868.
     float y = 0;
-    const float step = 86;
+    const float step = 78;
     auto& mail = SideButton(column, "CheckMailButt", y, Tr("Mail", "Mail"), Color{0.56f, 0.32f, 0.42f, 0.95f});
     Badge(mail.gameObject(), "MailBadge", "1");
     mvc.CheckMailButt = &mail;
@@ -160,7 +161,7 @@ void BuildSideButtons(GameObject& root, game::MainWishViewController& mvc) {
     mvc.BC_Incentive = &Badge(sibling.gameObject(), "BC_Incentive", "+10");
     y += step;
     // Two short lines between the buttons; a longer sentence shrinks to stay there.
-    auto& releaseDesc = Label(column, "BC_ReleaseDesc", 0, y - 10, 180, 44, "", 16, kInkSoft, TextAnchor::MiddleCenter);
+    auto& releaseDesc = Label(column, "BC_ReleaseDesc", 0, y - 6, 180, 40, "", 16, kInkSoft, TextAnchor::MiddleCenter);
     releaseDesc.bestFit = true;
     releaseDesc.minSize = 11;
     mvc.BC_ReleaseDesc = &releaseDesc;

@@ -11,6 +11,8 @@
 #include "engine/scene/Template.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/audio/AudioManager.h"
@@ -353,6 +355,7 @@ void CharacterArchiveView::OnEnable() {
     }
 
     ShowBredChanges();
+    revealPending_ = !MainVC->ArchiveNewPulledChars().empty();
     if (lastSetChar) displayChar(lastSetChar);
     if (auto* t = TotalPullTxt.get()) t->text = LuckRaterLine();
 }
@@ -396,6 +399,30 @@ void CharacterArchiveView::ShowBredChanges() {
 }
 
 void CharacterArchiveView::OnDisable() { SetMusicVolume(0.75f); }
+
+// After the showing's first updates, when the grid is built and active.
+void CharacterArchiveView::LateUpdate() {
+    if (!revealPending_) return;
+    revealPending_ = false;
+    RevealFirstNewTile();
+}
+
+void CharacterArchiveView::RevealFirstNewTile() {
+    auto* scroll = CharScroll.get();
+    engine::GameObject* content = scroll ? scroll->content.get() : nullptr;
+    if (!content || !MainVC) return;
+    for (const std::int32_t id : MainVC->ArchiveNewPulledChars()) {
+        if (IsWeaponId(id)) continue;
+        auto it = savedPortraitLookup.find(id);
+        CharacterPortraitItem* tile = it != savedPortraitLookup.end() ? it->second.get() : nullptr;
+        if (!tile || !tile->gameObject().activeInHierarchy()) continue;
+        engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*content);
+        const engine::Rect view = scroll->gameObject().WorldRect();
+        const engine::Rect at = tile->gameObject().WorldRect();
+        scroll->ScrollBy({0, view.y + 24.0f - at.y});
+        return;
+    }
+}
 
 // ---- luck rater -----------------------------------------------------------------------
 

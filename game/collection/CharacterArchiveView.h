@@ -29,6 +29,7 @@ class Button;
 class GameObject;
 class Image;
 class InputField;
+class ScrollRect;
 class Text;
 }  // namespace engine
 
@@ -62,6 +63,9 @@ public:
     // Ours: the way back, and the frame that marks the selected tile.
     engine::Handle<engine::Button> CloseButt;
     engine::Handle<engine::GameObject> SelectedFrame;
+    // The character grid's scroller: a showing with new pulls scrolls the
+    // first new character's tile into view.
+    engine::Handle<engine::ScrollRect> CharScroll;
     // The tint of constellation markers of a character without an element
     // (the element table has no entry for it).
     engine::Color NeutralConColor = engine::Color::White();
@@ -103,6 +107,7 @@ protected:
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
+    void LateUpdate() override;
 
 private:
     engine::Color ElementTint(const CharacterDataTree& ch) const;
@@ -110,7 +115,10 @@ private:
     void RefreshTilesOf(std::int32_t id);
     void ShowBredChanges();
 
+    void RevealFirstNewTile();
+
     bool started_ = false;
+    bool revealPending_ = false;
 };
 
 }  // namespace game

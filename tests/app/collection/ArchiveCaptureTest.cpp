@@ -44,7 +44,6 @@ protected:
 
 TEST_F(ArchiveCaptureTest, TheDollOfAnOwnedCharacterStandsAssembledAndBlinks) {
     UseRealPictures();
-    Tap("McChooserObj/ChooseGirl");
     const game::CharacterPtr ch = Main()->CharData.data.back();
     ch->CopiesOwned = 3;
     OpenArchive();

@@ -11,11 +11,24 @@
 #include "game/collection/CharacterArchiveView.h"
 #include "game/collection/CharacterPortraitItem.h"
 #include "tests/app/main/MainScreenFixture.h"
+#include "tests/support/RecordedOutputs.h"
 
 namespace glimmer_test {
 
 class ArchiveTest : public MainScreenTest {
 protected:
+    void SetUp() override {
+        audio = InstallRecordedOutputs(dir.path()).audio;
+        MainScreenTest::SetUp();
+        // A first start offers the main characters over everything.
+        if (Visible("McChooserObj")) Tap("McChooserObj/ChooseBoy");
+    }
+    void TearDown() override {
+        MainScreenTest::TearDown();
+        RemoveRecordedOutputs();
+    }
+    platform::audio::RecordingAudio* audio = nullptr;
+
     game::CharacterArchiveView* Archive() { return host->scene().FindComponent<game::CharacterArchiveView>(true); }
 
     void OpenArchive() {
