@@ -7,6 +7,7 @@
 #include "app/SpriteStreamer.h"
 #include "engine/ui/Image.h"
 #include "game/breeder/DollHolder2D.h"
+#include "game/breeder/TraitMixing.h"
 #include "platform/assets/AssetSystem.h"
 #include "tests/app/collection/ArchiveFixture.h"
 
@@ -46,6 +47,23 @@ TEST_F(ArchiveCaptureTest, TheDollOfAnOwnedCharacterStandsAssembledAndBlinks) {
     UseRealPictures();
     const game::CharacterPtr ch = Main()->CharData.data.back();
     ch->CopiesOwned = 3;
+    // A bred character made of two others' parts, for its tile.
+    const auto& a = Main()->CharData.data[1];
+    const auto& b = Main()->CharData.data[6];
+    auto bred = std::make_shared<game::CharacterDataTree>();
+    bred->CharID = 2002;
+    bred->MemeName = "Quinarl";
+    bred->BodyType = a->BodyType;
+    bred->Rarity = 5;
+    bred->CursedHairColor = game::SerializableColor(0.55f, 0.35f, 0.6f, 1);
+    bred->CursedSkinColor = game::SerializableColor(a->SkinColor);
+    for (const auto* group : {&game::StandardDollParts().hair, &game::StandardDollParts().clothing,
+                              &game::StandardDollParts().special})
+        for (std::size_t i = 0; i < group->size(); ++i) {
+            const auto& from = i % 2 ? a : b;
+            bred->CurseSave[(*group)[i]] = from->Name + "/" + std::to_string(from->CharID);
+        }
+    game::PutCursed(Main()->CursedCharRef, bred);
     OpenArchive();
     host->Seconds(1.0);
     Capture("h12-archive.png");
@@ -70,6 +88,12 @@ TEST_F(ArchiveCaptureTest, TheDollOfAnOwnedCharacterStandsAssembledAndBlinks) {
         if (blinked) Capture("h12-doll-blink.png");
     }
     EXPECT_TRUE(blinked);
+
+    // The bred character: its tile shows the bust of its doll.
+    TapTile(Archive()->savedCursedPortraits.front()->gameObject());
+    host->Seconds(1.0);
+    EXPECT_TRUE(Visible("Detail/doll2D"));
+    Capture("h12-bred-tile-and-doll.png");
 }
 #endif
 
