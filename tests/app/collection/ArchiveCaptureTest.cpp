@@ -82,9 +82,12 @@ TEST_F(ArchiveCaptureTest, TheDollOfAnOwnedCharacterStandsAssembledAndBlinks) {
         }
     EXPECT_GE(shown, 12) << "a whole figure has at least head, face, hair, body and clothes";
     Capture("h12-doll-full.png");
-    // The lids close within the next few seconds.
+    // The lids close when the blink comes (its rhythm is the rig test's).
+    doll->StopAllRoutines();
+    doll->blinked = true;
+    doll->StartRoutine(doll->blink(0.0f));
     bool blinked = false;
-    for (int i = 0; i < 9 * 60 && !blinked; ++i) {
+    for (int i = 0; i < 10 && !blinked; ++i) {
         host->Frames(1);
         blinked = Visible("doll2D/Fit/Doll/HeadFront/eyesblink");
         if (blinked) Capture("h12-doll-blink.png");
