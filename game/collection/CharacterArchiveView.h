@@ -37,7 +37,7 @@ namespace game {
 
 class ArchiveHost;
 class CharacterPortraitItem;
-class DollHolder2D;
+class DollView;
 
 class CharacterArchiveView final : public engine::Component {
 public:
@@ -48,7 +48,7 @@ public:
     engine::Handle<engine::GameObject> CharPortraitTemplate;
     engine::Handle<engine::Button> RegenderButt;
     engine::Handle<engine::Text> RegenderCost;
-    engine::Handle<DollHolder2D> doll2D;
+    engine::Handle<DollView> doll2D;  // the image doll rig
     engine::Handle<engine::Text> TotalPullTxt;
     engine::Handle<engine::Image> charSplash;
     engine::Handle<engine::Text> charNameTxt, charJoinTxt, conTxt;

@@ -73,7 +73,8 @@ TEST_F(ArchiveCaptureTest, TheDollOfAnOwnedCharacterStandsAssembledAndBlinks) {
     Tap("CharacterArchiveView/Detail/IcoGene");
     ASSERT_TRUE(Visible("CharacterArchiveView/Detail/doll2D"));
     host->Seconds(1.5);
-    auto* doll = Archive()->doll2D.get();
+    auto* doll = dynamic_cast<game::DollHolder2D*>(Archive()->doll2D.get());
+    ASSERT_NE(doll, nullptr);
     int shown = 0;
     for (auto& layer : doll->charImgs)
         if (auto* img = layer.get(); img && img->gameObject().activeSelf()) {
@@ -109,10 +110,10 @@ TEST_F(ArchiveCaptureTest, TheDollOfAnOwnedCharacterStandsAssembledAndBlinks) {
     }
     ASSERT_TRUE(chibi && adult);
     engine::Random::Seed(21);
-    Archive()->doll2D->MixChars({chibi, adult});
+    doll->MixChars({chibi, adult});
     host->Seconds(1.0);
-    EXPECT_EQ(Archive()->doll2D->pendingMixAnswers(), 0);
-    EXPECT_FALSE(Archive()->doll2D->cursedChar->CurseSave.empty());
+    EXPECT_EQ(doll->pendingMixAnswers(), 0);
+    EXPECT_FALSE(doll->cursedChar->CurseSave.empty());
     Capture("h12-mix.png");
 }
 #endif
