@@ -202,7 +202,7 @@ game::CharacterArchiveView& BuildArchive(GameObject& canvasRoot, game::MainWishV
 
     // The selected tile wears a gold ring: four strips round it.
     GameObject& frame = panel.AddChild("SelectedFrame");
-    frame.Stretch(-6, -6, -6, -6);
+    frame.Stretch();
     const float t = 6;
     auto strip = [&frame](const char* n) -> GameObject& {
         auto& s = frame.AddChild(n).AddComponent<engine::Image>();
