@@ -164,11 +164,20 @@ void BuildDetail(GameObject& panel, game::CharacterArchiveView& view) {
 // ---- the panel ------------------------------------------------------------------------------
 
 game::CharacterArchiveView& BuildArchive(GameObject& canvasRoot, game::MainWishViewController& mvc) {
+    // Everything built so far lies under the opaque archive. A panel with a
+    // group of its own (its fades drive it) is left alone.
+    std::vector<engine::Handle<engine::CanvasGroup>> covered;
+    for (std::size_t i = 0; i < canvasRoot.childCount(); ++i) {
+        GameObject& below = canvasRoot.child(i);
+        if (!below.GetComponent<engine::CanvasGroup>()) covered.emplace_back(&below.AddComponent<engine::CanvasGroup>());
+    }
+
     auto& dim = Panel(canvasRoot, "CharacterArchiveView", 0, 0, 1920, 1080, Color{0.03f, 0.04f, 0.08f, 1.0f});
     GameObject& panel = dim.gameObject();
     panel.SetActive(false);  // its hooks run from the first showing on
     auto& view = panel.AddComponent<game::CharacterArchiveView>();
     view.MainVC = &mvc;
+    view.CoveredWhileShown = std::move(covered);
 
     auto& bg = Picture(panel, "Backdrop", 0, 0, 1920, 1080, UiArt("MainBg"));
     bg.preserveAspect = false;

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/LayoutGroup.h"
@@ -339,7 +340,13 @@ void CharacterArchiveView::Close() { gameObject().SetActive(false); }
 
 // ---- shown and hidden -------------------------------------------------------------------
 
+void CharacterArchiveView::Cover(bool covered) {
+    for (auto& g : CoveredWhileShown)
+        if (auto* group = g.get()) group->alpha = covered ? 0.0f : 1.0f;
+}
+
 void CharacterArchiveView::OnEnable() {
+    Cover(true);
     if (auto it = savedPortraitLookup.find(ids::kAloy); it != savedPortraitLookup.end())
         if (auto* t = it->second.get(); t && t->cachedCh) t->gameObject().SetActive(t->cachedCh->CopiesOwned > 0);
     SetMusicVolume(0.5f);
@@ -405,7 +412,10 @@ void CharacterArchiveView::ShowBredChanges() {
     bred.clear();
 }
 
-void CharacterArchiveView::OnDisable() { SetMusicVolume(0.75f); }
+void CharacterArchiveView::OnDisable() {
+    Cover(false);
+    SetMusicVolume(0.75f);
+}
 
 // After the showing's first updates, when the grid is built and active.
 void CharacterArchiveView::LateUpdate() {
