@@ -78,6 +78,20 @@ std::size_t SpriteStreamer::Pending() { return TheCache().waiting.size(); }
 std::size_t SpriteStreamer::Loaded() { return TheCache().loaded.size(); }
 void SpriteStreamer::ForgetAll() { TheCache() = Cache{}; }
 
+bool SpriteStreamer::SettlePictures(std::chrono::steady_clock::duration limit) {
+    auto* assets = platform::assets::Shared();
+    if (!assets) return true;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    // A located picture is then decoded: each pump may queue more work.
+    while (!assets->Idle()) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) return false;
+        assets->WaitForWorker(deadline - now);
+        assets->Pump();
+    }
+    return true;
+}
+
 void SpriteStreamer::Update() {
     if (auto* assets = platform::assets::Shared()) assets->Pump();
 }
