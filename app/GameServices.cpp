@@ -123,7 +123,7 @@ bool InstallGameServices(engine::Host& host, const GameServicesOptions& options,
     });
 
     // Texts.
-    if (auto csv = platform::assets::Shared()->LoadText("Text/localization")) {
+    if (auto csv = platform::assets::Shared().LoadText("Text/localization")) {
         platform::Localization table;
         if (table.LoadCsv(*csv)) platform::SetLoc(std::move(table));
         else engine::Log::Line("localisation table unreadable: ", table.error());
@@ -153,17 +153,13 @@ bool InstallGameServices(engine::Host& host, const GameServicesOptions& options,
         std::make_shared<platform::analytics::JsonLinesAnalytics>(platform::analytics::DefaultEventFile(dataDir)));
     if (options.realUrlOpener) platform::url::SetOpener(std::make_shared<platform::url::SdlUrlOpener>());
 
-    // The back key closes the shared pop-up.
-    engine::Scene* scene = &host.scene();
-    host.events().onEscape.AddListener([scene] {
-        if (auto* main = game::FindMainScreen(*scene)) main->HidePopUp();
-    });
+    WireBackKey(host.events(), host.scene());
 
     MainScreenConfig config;
     config.links = options.links;
     config.catalogue = std::make_shared<const game::Catalogue>(std::move(*loaded.catalogue));
     config.schedule = std::make_shared<const game::ScheduleRows>(std::move(*schedule));
-    ApplyTheme(*platform::assets::Shared(), config);
+    ApplyTheme(platform::assets::Shared(), config);
     host.scene().SetBuilder([config](engine::Scene& s) { BuildMainScreen(s, config); });
     return true;
 }

@@ -38,7 +38,7 @@ void ShowAll(const std::vector<engine::Handle<engine::GameObject>>& list, bool s
 // there, or when there is nothing that could still bring one.
 bool PicturesArrived(const engine::Handle<engine::GameObject>& o) {
     const engine::GameObject* g = o.get();
-    if (!g || !platform::assets::Shared()) return true;
+    if (!g || !platform::assets::Shared().HasFiles()) return true;
     for (const engine::Image* image : g->GetComponentsInChildren<engine::Image>()) {
         const auto& sprite = image->sprite;
         if (sprite && !sprite->texture && !sprite->address.empty()) return false;
@@ -235,13 +235,8 @@ engine::Routine WishResultController::shareRoutine() {
     }
     lastSharePath_ = path;
     platform::share::PruneSharePictures(dir, kKeptSharePictures);
-    bool handedOver = false;
-    if (platform::share::ShareSheet* sheet = platform::share::Shared()) {
-        handedOver = sheet->ShareFile(path, "image/png", error);
-        if (!handedOver) engine::Log::Line("share failed: ", error);
-    } else {
-        engine::Log::Line("no share sheet; the picture is at ", path);
-    }
+    const bool handedOver = platform::share::Shared().ShareFile(path, "image/png", error);
+    if (!handedOver) engine::Log::Line("share failed: ", error);
     shareFinished(handedOver);
 }
 

@@ -61,11 +61,18 @@ std::optional<std::string> RelativePathFor(std::string_view address);
 class AssetSystem {
 public:
     explicit AssetSystem(std::string root, Uploader uploader = PixelUploader());
+    // A system with no files at all, the game's until one is installed: it
+    // finds no address and no text, still answering through Pump like any
+    // other, and runs no worker.
+    static std::unique_ptr<AssetSystem> Empty();
     ~AssetSystem();
     AssetSystem(const AssetSystem&) = delete;
     AssetSystem& operator=(const AssetSystem&) = delete;
 
+    // Empty for the system with no files.
     const std::string& Root() const { return root_; }
+    // False for the system with no files: nothing asked of it ever arrives.
+    bool HasFiles() const { return hasFiles_; }
     void SetUploader(Uploader uploader) { uploader_ = std::move(uploader); }
 
     // Step one: the locations holding the address; empty when there is none.
@@ -90,8 +97,12 @@ public:
 private:
     struct Job;
     struct Done;
+    struct NoFiles {};
+    explicit AssetSystem(NoFiles);
+    void Queue(std::unique_ptr<Job> job);
     void Worker();
 
+    bool hasFiles_ = true;
     std::string root_;
     Uploader uploader_;
     mutable std::mutex mutex_;
@@ -108,7 +119,8 @@ private:
 std::string DefaultRoot(const std::string& exeDir);
 
 // The game's asset system; the app installs it at start-up, tests their own.
-AssetSystem* Shared();
+// The one with no files until then, and again after installing null.
+AssetSystem& Shared();
 void SetShared(std::unique_ptr<AssetSystem> assets);
 
 }  // namespace platform::assets

@@ -16,11 +16,11 @@ namespace glimmer_test {
 
 inline constexpr std::chrono::seconds kWorkerLimit{120};
 
-// Blocks until the asset system's worker (when one is installed) and the
+// Blocks until the asset system's worker and the
 // background writer have nothing queued or in flight, or `deadline` passes.
 inline bool SettleWorkers(std::chrono::steady_clock::time_point deadline) {
     const auto left = [&] { return deadline - std::chrono::steady_clock::now(); };
-    if (auto* assets = platform::assets::Shared(); assets && !assets->WaitForWorker(left())) return false;
+    if (!platform::assets::Shared().WaitForWorker(left())) return false;
     return platform::share::WaitForBackgroundWrites(left());
 }
 
