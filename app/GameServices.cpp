@@ -1,5 +1,6 @@
 #include "app/GameServices.h"
 
+#include <chrono>
 #include <cstring>
 
 #include <nlohmann/json.hpp>
@@ -99,6 +100,13 @@ bool InstallGameServices(engine::Host& host, const GameServicesOptions& options,
     SpriteStreamer::ForgetAll();
     platform::assets::SetShared(
         std::make_unique<platform::assets::AssetSystem>(options.assetRoot, platform::assets::RendererUploader(host.renderer())));
+    // A scripted screenshot after a few frames would otherwise show empty
+    // frames where pictures are still decoding, the more so on a busy machine.
+    host.SetScreenshotSettler([] {
+        constexpr std::chrono::seconds kPictureWait{30};
+        if (!SpriteStreamer::SettlePictures(kPictureWait))
+            engine::Log::Line("screenshot: pictures still loading after ", kPictureWait.count(), " s; captured without them");
+    });
 
     // Sound, and the share sheet with the screen it captures.
     platform::audio::SetShared(std::make_unique<platform::audio::SdlMixerAudio>(options.assetRoot));

@@ -77,6 +77,19 @@ std::size_t SpriteStreamer::Pending() { return TheCache().waiting.size(); }
 std::size_t SpriteStreamer::Loaded() { return TheCache().loaded.size(); }
 void SpriteStreamer::ForgetAll() { TheCache() = Cache{}; }
 
+bool SpriteStreamer::SettlePictures(std::chrono::steady_clock::duration limit) {
+    platform::assets::AssetSystem& assets = platform::assets::Shared();
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    // A located picture is then decoded: each pump may queue more work.
+    while (!assets.Idle()) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) return false;
+        assets.WaitForWorker(deadline - now);
+        assets.Pump();
+    }
+    return true;
+}
+
 void SpriteStreamer::Update() { platform::assets::Shared().Pump(); }
 
 void SpriteStreamer::LateUpdate() {

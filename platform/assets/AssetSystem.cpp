@@ -145,6 +145,7 @@ void AssetSystem::Worker() {
         std::lock_guard lock(mutex_);
         --inFlight_;
         done_.push_back(std::move(done));
+        if (jobs_.empty()) settled_.notify_all();
     }
 }
 
@@ -171,6 +172,11 @@ int AssetSystem::Pump() {
 bool AssetSystem::Idle() const {
     std::lock_guard lock(mutex_);
     return jobs_.empty() && done_.empty() && inFlight_ == 0;
+}
+
+bool AssetSystem::WaitForWorker(std::chrono::steady_clock::duration limit) const {
+    std::unique_lock lock(mutex_);
+    return settled_.wait_for(lock, limit, [&] { return jobs_.empty() && inFlight_ == 0; });
 }
 
 std::optional<std::string> AssetSystem::LoadText(std::string_view address) const {

@@ -9,6 +9,7 @@
 // Uploader given here, so the system works with any backend and with none.
 // Text resources are small and read at once.
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -88,6 +89,10 @@ public:
     int Pump();
     // True when nothing is queued, in flight or waiting for Pump.
     bool Idle() const;
+    // Blocks until the worker has nothing queued or in flight (finished work
+    // may still wait for Pump, whose callbacks may queue more), or until
+    // `limit` has passed in wall time. True when the worker got there.
+    bool WaitForWorker(std::chrono::steady_clock::duration limit) const;
 
 private:
     struct Job;
@@ -102,6 +107,7 @@ private:
     Uploader uploader_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
+    mutable std::condition_variable settled_;  // the worker ran out of jobs
     std::deque<std::unique_ptr<Job>> jobs_;
     std::deque<std::unique_ptr<Done>> done_;
     int inFlight_ = 0;
