@@ -148,11 +148,7 @@ bool InstallGameServices(engine::Host& host, const GameServicesOptions& options,
         std::make_shared<platform::analytics::JsonLinesAnalytics>(platform::analytics::DefaultEventFile(dataDir)));
     if (options.realUrlOpener) platform::url::SetOpener(std::make_shared<platform::url::SdlUrlOpener>());
 
-    // The back key closes the shared pop-up.
-    engine::Scene* scene = &host.scene();
-    host.events().onEscape.AddListener([scene] {
-        if (auto* main = game::FindMainScreen(*scene)) main->HidePopUp();
-    });
+    WireBackKey(host.events(), host.scene());
 
     MainScreenConfig config;
     config.links = options.links;
