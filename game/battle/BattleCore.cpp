@@ -31,11 +31,11 @@ bool CrossesGaugeThreshold(float health, float amount) {
     return (health < 0.66f && before > 0.66f) || (health < 0.33f && before > 0.33f);
 }
 
-void BattleCore::StartBattle() {
+GaugeChange BattleCore::StartBattle() {
     defeatCount = 0;
     startDefeatEnemy = false;
     currBurstFill = 0;
-    ChangeBurst(kStartGauge);
+    return ChangeBurst(kStartGauge);
 }
 
 HitOutcome BattleCore::Hit(float amount, eElementType element, float draw) {
@@ -60,7 +60,7 @@ HitOutcome BattleCore::Hit(float amount, eElementType element, float draw) {
     if (CrossesGaugeThreshold(h, amount)) {
         out.gaugeGain = true;
         // Refused on a hit that left the enemy at 0.
-        ChangeBurst(kGaugeGain);
+        out.gauge = ChangeBurst(kGaugeGain);
     }
     if (h < kDeadBelow && !startDefeatEnemy) {
         didDropPrimo = false;

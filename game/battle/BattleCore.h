@@ -52,6 +52,14 @@ std::int32_t ShownDamage(float amount);
 // clamped; health + amount stands for the health before it.
 bool CrossesGaugeThreshold(float health, float amount);
 
+enum class GaugeChange {
+    None,     // nothing asked of the gauge
+    Refused,  // the enemy is dead and not yet replaced
+    Changed,
+    Full,     // now exactly 1
+    Empty,    // now exactly 0
+};
+
 struct HitOutcome {
     enum class Kind {
         Refused,  // the enemy is at 0 and waits for the next one
@@ -63,14 +71,8 @@ struct HitOutcome {
     float amount = 0;       // after boost, element and boss guard
     float health = 0;       // after the hit
     bool gaugeGain = false; // the hit crossed a threshold (the gauge may still refuse)
+    GaugeChange gauge = GaugeChange::None;  // what the gain did to the gauge
     bool startsDefeat = false;
-};
-
-enum class GaugeChange {
-    Refused,  // the enemy is dead and not yet replaced
-    Changed,
-    Full,     // now exactly 1
-    Empty,    // now exactly 0
 };
 
 // The state a battle keeps between taps.
@@ -85,7 +87,7 @@ public:
 
     // A new battle: the count starts again and the gauge at 0.3, while the
     // enemy, its health and a running defeat carry over.
-    void StartBattle();
+    GaugeChange StartBattle();
 
     // One hit of `amount` by a character of `element`, with `draw` the
     // uniform draw in [0, 1] that decides the boost. Changes the health and,

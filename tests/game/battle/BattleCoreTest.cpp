@@ -94,6 +94,7 @@ TEST(BattleCoreTest, GaugeFillsFromItsStartInFourCrossingsAndRefusesADeadEnemy) 
     const HitOutcome out = kill.Hit(0.5f, eElementType::Geo, kPlain);
     EXPECT_EQ(out.health, 0.0f);
     EXPECT_TRUE(out.gaugeGain);
+    EXPECT_EQ(out.gauge, GaugeChange::Refused);
     EXPECT_FLOAT_EQ(kill.currBurstFill, 0.3f);
     EXPECT_TRUE(out.startsDefeat);
 
