@@ -6,10 +6,12 @@
 // from its start to the end of its render and storage commit.
 //   worst_ms    the slowest frame; goal: at most 16 ms
 //   median_ms, p99_ms, slow_frames (over 16.7 ms), defeats, numbers_peak
+// GLIMMER_BENCH_BATTLE_SECONDS shortens (or lengthens) the minute.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -92,12 +94,14 @@ void BM_BattleMinuteAtTwentyTapsASecond(benchmark::State& state) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
 
+    int seconds = 60;
+    if (const char* env = std::getenv("GLIMMER_BENCH_BATTLE_SECONDS")) seconds = std::max(1, std::atoi(env));
     std::vector<double> frames;
     int numbersPeak = 0;
     for (auto _ : state) {
         frames.clear();
         const float defeatsBefore = battle->core.defeatCount;
-        for (int f = 0; f < 60 * 60; ++f) {
+        for (int f = 0; f < 60 * seconds; ++f) {
             if (f % 3 == 0 && !Press(*host, attack)) {
                 state.SkipWithError("the attack button took no tap");
                 return;

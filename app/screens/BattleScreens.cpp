@@ -108,12 +108,12 @@ void BuildEnemy(GameObject& area, game::BattleModeView& bm) {
     auto& normal = CenteredPicture(body, "Normal", 0, 0, kEnemySize, kEnemySize, nullptr);
     auto& hurt = CenteredPicture(body, "Hurt", 0, 0, kEnemySize, kEnemySize, nullptr);
     hurt.gameObject().SetActive(false);
+    // The second slash cuts the other way (its own picture: a flipped draw
+    // is a slow one).
     for (const char* slash : {"Slash1", "Slash2"}) {
-        auto& s = CenteredPicture(enemy, slash, 0, -20, 420, 420, UiArt("Fx_Slash"));
+        auto& s = CenteredPicture(enemy, slash, 0, -20, 420, 420, UiArt(std::string("Fx_") + slash));
         s.color.a = 0;
     }
-    // The second slash cuts the other way.
-    if (auto* s2 = enemy.Find("Slash2")) s2->rect().localScale = {-1, 1};
     CenteredPicture(enemy, "BurstFx", 0, 0, 640, 640, UiArt("Fx_Burst")).color.a = 0;
     CenteredPicture(enemy, "Puff", 0, 30, 420, 420, UiArt("Sparkle"), Color{1, 1, 1, 0});
 
@@ -240,7 +240,9 @@ void BuildCountersAndEffects(GameObject& area, game::BattleModeView& bm) {
     num.rect().pivot = {0.5f, 0.5f};
     num.rect().anchoredPosition = {kEnemyX - 960, kEnemyY - 540 - 150};
     num.rect().sizeDelta = {420, 120};
-    num.rect().localScale = {0.55f, 0.55f};
+    // Drawn at full size from the start: the scale-in is then a no-op. A
+    // label caught mid-scale is stretched afresh every frame by the software
+    // renderer, which at twenty taps a second costs most of a frame.
     bm.DmgNumTemplate = &num;
 
     GameObject& badge = engine::MakeTemplate(&fx, "PrimoDropObj", [](GameObject& o) {
@@ -276,6 +278,7 @@ game::BattleModeView& BuildBattle(GameObject& root, game::MainWishViewController
     auto& bg = Picture(area, "Backdrop", 0, 0, 1920, 1080, UiArt("BattleBg"));
     bg.preserveAspect = false;
     bg.raycastTarget = true;
+    bg.coversCanvas = true;  // the main screen and the hub under the battle are not drawn
     BuildFighter(area, bm);
     BuildEnemy(area, bm);
     BuildBars(area, bm);
@@ -305,7 +308,7 @@ const ModeSpec kModes[4] = {
 };
 
 void BuildScroller(GameObject& card, game::BattleChooserView& chooser, game::MainWishViewController& mvc) {
-    auto& dim = Panel(card, "CharScrollHolder", 0, 0, 1600, 960, Color{0.05f, 0.06f, 0.12f, 0.98f}, 36);
+    auto& dim = Panel(card, "CharScrollHolder", 0, 0, 1600, 960, Color{0.05f, 0.06f, 0.12f, 1.0f}, 36);
     GameObject& holder = dim.gameObject();
     Outlined(Label(holder, "Title", 60, 30, 1200, 70, Tr("ChooseCharacter", "Choose a character"), 46, kGold,
                    TextAnchor::MiddleLeft, true));
@@ -432,6 +435,10 @@ game::BattleChooserView& BuildChooser(GameObject& root, game::MainWishViewContro
         GameObject& slot = Node(card, "CharPortrait" + std::to_string(i), 340.0f + 240.0f * static_cast<float>(i), 440,
                                 200, 244);
         BuildPortraitTile(slot, &mvc, 200);
+        // Never painted yet: an empty frame, not a blank picture (painting
+        // shows the picture and the element again).
+        for (const char* part : {"portraitImg", "Element"})
+            if (auto* o = slot.Find(part)) o->SetActive(false);
         chooser.CharPortraits.emplace_back(slot.GetComponent<game::CharacterPortraitItem>());
     }
 

@@ -413,9 +413,10 @@ void BattleBg(cairo_t* cr, double w, double h) {
 }
 
 // A crescent cut, white hot at its middle.
-void SlashFx(cairo_t* cr, double s) {
+void SlashFx(cairo_t* cr, double s, bool mirrored) {
     cairo_save(cr);
     cairo_translate(cr, s / 2, s / 2);
+    if (mirrored) cairo_scale(cr, -1, 1);
     cairo_rotate(cr, -0.6);
     for (int pass = 0; pass < 3; ++pass) {
         const double widen = 1.0 - 0.3 * pass;
@@ -428,7 +429,7 @@ void SlashFx(cairo_t* cr, double s) {
         cairo_fill(cr);
     }
     cairo_restore(cr);
-    Sparkle(cr, s * 0.7, s * 0.25, s * 0.08, Rgba{1, 1, 1, 1});
+    Sparkle(cr, mirrored ? s * 0.3 : s * 0.7, s * 0.25, s * 0.08, Rgba{1, 1, 1, 1});
 }
 
 // The burst: a ring of rays round a bright core.
@@ -745,7 +746,8 @@ const std::map<std::string, UiItem>& UiTable() {
             t["Enemy_bossTaglia" + sfx] = {512, 512, [hurt](cairo_t* cr, double s, double) { MaskedBrute(cr, s, hurt, true); }};
         }
         t["BattleBg"] = {1920, 1080, [](cairo_t* cr, double w, double h) { BattleBg(cr, w, h); }};
-        t["Fx_Slash"] = {420, 420, [](cairo_t* cr, double s, double) { SlashFx(cr, s); }};
+        t["Fx_Slash1"] = {420, 420, [](cairo_t* cr, double s, double) { SlashFx(cr, s, false); }};
+        t["Fx_Slash2"] = {420, 420, [](cairo_t* cr, double s, double) { SlashFx(cr, s, true); }};
         // A plain white disc: round gauges fill it radially and tint it.
         t["Disc"] = {256, 256, [](cairo_t* cr, double s, double) {
             cairo_arc(cr, s / 2, s / 2, s / 2 - 1, 0, 2 * kPi);

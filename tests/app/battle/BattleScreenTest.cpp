@@ -4,6 +4,9 @@
 #include "tests/app/battle/BattleFixture.h"
 
 #include <map>
+#include <sstream>
+
+#include "engine/host/ScriptRunner.h"
 
 #include "game/persistence/DBLocal.h"
 
@@ -144,7 +147,9 @@ TEST_F(BattleTest, DefeatsPayPrimogemsAndExperienceAndTheEleventhEnemyIsTheBoss)
     EXPECT_EQ(TextOf("DefeatCounter"), "Defeated: 1");
     // Stored as earned.
     std::map<int, std::int64_t> stored;
-    for (const auto& s : *game::DBLocal::Instance().ReadAllCharacterInfo()) stored[s.CharID] = s.Exp;
+    const auto saved = game::DBLocal::Instance().ReadAllCharacterInfo();
+    ASSERT_TRUE(saved.has_value());
+    for (const auto& s : *saved) stored[s.CharID] = s.Exp;
     EXPECT_EQ(stored[2], 3);
     EXPECT_EQ(stored[3], 1);
 
@@ -241,6 +246,17 @@ TEST_F(BattleTest, KeysAttackBurstSwitchAndLeave) {
     EXPECT_EQ(bm.core.enemyCurrHealth, health);
     keys.KeyDown(engine::Key::Escape);
     EXPECT_FALSE(Visible("BattleChooserView"));
+}
+
+TEST_F(BattleTest, ScriptsPressTheSameKeys) {
+    Fight({Owned(2)});
+    std::ostringstream out;
+    engine::ScriptRunner runner(*host, out);
+    EXPECT_TRUE(runner.RunText("key space\nframes 1\nkey escape\n", "keys.txt")) << out.str();
+    EXPECT_EQ(Numbers().size(), 1u);
+    EXPECT_FALSE(Battle().InBattle());
+    EXPECT_FALSE(runner.RunText("key hyperspace\n", "keys.txt"));
+    EXPECT_NE(out.str().find("no key named 'hyperspace'"), std::string::npos) << out.str();
 }
 
 TEST_F(BattleTest, LeavingDuringADefeatStillBringsTheNextEnemy) {
