@@ -24,7 +24,7 @@
 #include "game/collection/CharacterPortraitItem.h"
 #include "game/persistence/DBLocal.h"
 #include "game/persistence/PrefKeys.h"
-#include "game/wish/MainWishViewController.h"
+#include "game/host/BattleHost.h"
 #include "platform/clock/Clock.h"
 #include "platform/localization/Localization.h"
 
@@ -141,8 +141,8 @@ void BattleChooserView::Reset() {
     gameObject().SetActive(true);
     selectedChars.clear();
     auto* mvc = MainVC.get();
-    const bool giftTaken = PrefKeys::AmberDidJoin.Get() >= 1 && mvc && !mvc->CharData.data.empty() &&
-                           mvc->CharData.data[0] && mvc->CharData.data[0]->CopiesOwned != 0;
+    const bool giftTaken = PrefKeys::AmberDidJoin.Get() >= 1 && mvc && !mvc->CharDataList().data.empty() &&
+                           mvc->CharDataList().data[0] && mvc->CharDataList().data[0]->CopiesOwned != 0;
     if (giftTaken) {
         if (auto* o = AmberJoin.get()) o->SetActive(false);
         SetupChars(false);
@@ -154,14 +154,14 @@ void BattleChooserView::Reset() {
 
 void BattleChooserView::FirstVisitGift() {
     auto* mvc = MainVC.get();
-    if (!mvc || mvc->CharData.data.empty() || !mvc->CharData.data[0]) return;
+    if (!mvc || mvc->CharDataList().data.empty() || !mvc->CharDataList().data[0]) return;
     PrefKeys::AmberDidJoin.Set(1);
     auto& loc = platform::Loc();
     if (auto* t = AmberJoinTxt.get())
-        t->text = loc.Format("JoinParty", {loc.Get("CharMemNames/MemeName_1", mvc->CharData.data[0]->Nickname())});
+        t->text = loc.Format("JoinParty", {loc.Get("CharMemNames/MemeName_1", mvc->CharDataList().data[0]->Nickname())});
     if (auto* o = AmberJoin.get()) o->SetActive(true);
 
-    const CharacterPtr& gift = mvc->CharData.data[0];
+    const CharacterPtr gift = mvc->CharDataList().data[0];
     gift->CopiesOwned += 1;
     gift->JoinTimestamp = DBLocal::ConvertDateTimeToTimestamp(platform::clock::Now());
     auto& db = DBLocal::Instance();
@@ -170,28 +170,27 @@ void BattleChooserView::FirstVisitGift() {
     if (auto starter = ChosenStarter()) selectedChars.push_back(starter);
     selectedChars.push_back(gift);
 
-    mvc->NewPulledChars.push_back(gift->CharID);
-    BannerHistory general;
-    general.BannerType = "general";
-    general.NewItems = mvc->NewPulledChars;
-    db.SavePullHistory(general);
-    if (auto* alert = mvc->NewCharAlert.get()) alert->SetActive(true);
+    mvc->MarkNewlyPulled(gift->CharID);
+    mvc->SaveNewlyPulled();
+    mvc->ShowNewCharAlert();
     // The mail reward needs the first member's arrival: its button may show now.
-    if (auto* mail = mvc->CheckMailButt.get()) mail->gameObject().SetActive(MainWishViewController::MailAvailable());
+    mvc->RefreshMailButton();
 }
 
 CharacterPtr BattleChooserView::ChosenStarter() const {
     auto* mvc = MainVC.get();
     const std::int32_t chosen = PrefKeys::ChoseStarter.Get();
-    if (!mvc || chosen < 1 || static_cast<std::size_t>(chosen) > mvc->MCData.data.size()) return nullptr;
-    return mvc->MCData.data[static_cast<std::size_t>(chosen - 1)];
+    if (!mvc || chosen < 1 || static_cast<std::size_t>(chosen) > mvc->MainCharactersList().data.size()) return nullptr;
+    return mvc->MainCharactersList().data[static_cast<std::size_t>(chosen - 1)];
 }
 
 CharacterPtr BattleChooserView::Lookup(std::int32_t id) const {
     auto* mvc = MainVC.get();
     if (!mvc) return nullptr;
-    if (auto it = mvc->CharRef.find(id); it != mvc->CharRef.end() && it->second) return it->second;
-    if (auto it = mvc->CursedCharRef.find(id); it != mvc->CursedCharRef.end() && it->second) return it->second;
+    const CharacterMap& charRef = mvc->CharRefTable();
+    const CharacterMap& cursed = mvc->CursedCharTable();
+    if (auto it = charRef.find(id); it != charRef.end() && it->second) return it->second;
+    if (auto it = cursed.find(id); it != cursed.end() && it->second) return it->second;
     return nullptr;
 }
 
@@ -263,20 +262,22 @@ void BattleChooserView::SpawnOwnedScroller() {
     auto place = [&](const CharacterPtr& ch) {
         (inParty(*ch) ? partyMap : othersMap)[ch->Level()].push_back(ch);
     };
-    for (auto it = mvc->CharData.data.rbegin(); it != mvc->CharData.data.rend(); ++it) {
+    const CharacterDatabase& charData = mvc->CharDataList();
+    for (auto it = charData.data.rbegin(); it != charData.data.rend(); ++it) {
         const CharacterPtr& ch = *it;
         if (ch && ch->CopiesOwned >= 1 && ch->Element != eElementType::None) place(ch);
     }
     // The starter is always there, whatever its copies and element. (A stored
     // choice of 0 would point before the list; it is left out then.)
     const std::int32_t chosen = std::min(std::max(PrefKeys::ChoseStarter.Get(), 0), 2);
-    if (chosen >= 1 && static_cast<std::size_t>(chosen) <= mvc->MCData.data.size())
-        if (const auto& starter = mvc->MCData.data[static_cast<std::size_t>(chosen - 1)]) place(starter);
+    const CharacterDatabase& mains = mvc->MainCharactersList();
+    if (chosen >= 1 && static_cast<std::size_t>(chosen) <= mains.data.size())
+        if (const auto& starter = mains.data[static_cast<std::size_t>(chosen - 1)]) place(starter);
 
     const bool breeder = BreederShown();
     const std::string type = breeder ? "gene" : "level";
     if (breeder)
-        for (const auto& [id, ch] : mvc->CursedCharRef)
+        for (const auto& [id, ch] : mvc->CursedCharTable())
             if (ch && inParty(*ch)) partyMap[ch->Level()].push_back(ch);
 
     auto spawn = [&](const CharacterPtr& ch, bool selected) {
@@ -298,7 +299,7 @@ void BattleChooserView::SpawnOwnedScroller() {
     for (const auto& [level, chars] : othersMap)
         for (const auto& ch : chars) spawn(ch, false);
     if (breeder)
-        for (const auto& [id, ch] : mvc->CursedCharRef)
+        for (const auto& [id, ch] : mvc->CursedCharTable())
             if (ch && !inParty(*ch)) spawn(ch, false);
 }
 

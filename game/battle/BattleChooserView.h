@@ -39,7 +39,7 @@ class Text;
 
 namespace game {
 
-class MainWishViewController;
+class BattleHost;
 class BattleModeView;
 class CharacterPortraitItem;
 
@@ -57,7 +57,7 @@ public:
     engine::Handle<engine::InputField> HolidayToField, HolidayFromField;
     engine::Handle<engine::GameObject> HolidayToFromHolder;
     engine::Handle<engine::Image> HolidayCharIcon, HolidayCharSplash;
-    engine::Handle<MainWishViewController> MainVC;
+    engine::Handle<BattleHost> MainVC;
     engine::Handle<BattleModeView> BMView;
     engine::Handle<engine::GameObject> CharScrollHolder;
     engine::Handle<engine::Text> AmberJoinTxt;

@@ -23,7 +23,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/persistence/DBLocal.h"
 #include "game/persistence/PrefKeys.h"
-#include "game/wish/MainWishViewController.h"
+#include "game/host/BattleHost.h"
 
 namespace game {
 
@@ -116,8 +116,8 @@ void BattleModeView::SetCharacters(const std::vector<CharacterPtr>& chList) {
     if (availableChars.empty()) {
         auto* mvc = MainVC.get();
         const std::int32_t chosen = PrefKeys::ChoseStarter.Get();
-        if (mvc && chosen >= 1 && static_cast<std::size_t>(chosen) <= mvc->MCData.data.size())
-            availableChars.push_back(mvc->MCData.data[static_cast<std::size_t>(chosen - 1)]);
+        if (mvc && chosen >= 1 && static_cast<std::size_t>(chosen) <= mvc->MainCharactersList().data.size())
+            availableChars.push_back(mvc->MainCharactersList().data[static_cast<std::size_t>(chosen - 1)]);
     }
     for (std::size_t i = 0; i < SwapChar.size(); ++i) {
         auto* b = SwapChar[i].get();
@@ -150,8 +150,8 @@ void BattleModeView::SetCharacters(const std::vector<CharacterPtr>& chList) {
 engine::Color BattleModeView::ElementColour(const CharacterDataTree& ch) const {
     const auto* mvc = MainVC.get();
     const auto e = static_cast<std::int32_t>(ch.Element);
-    if (!mvc || e < 1 || static_cast<std::size_t>(e) > mvc->ElementColors.size()) return engine::Color::White();
-    return mvc->ElementColors[static_cast<std::size_t>(e - 1)];
+    if (!mvc || e < 1 || static_cast<std::size_t>(e) > mvc->ElementColorsList().size()) return engine::Color::White();
+    return mvc->ElementColorsList()[static_cast<std::size_t>(e - 1)];
 }
 
 void BattleModeView::SetActiveChar() {

@@ -39,12 +39,12 @@ class Text;
 
 namespace game {
 
-class MainWishViewController;
+class BattleHost;
 
 class BattleModeView final : public engine::Component, public engine::KeyHandler {
 public:
     // --- Set in the scene -------------------------------------------------
-    engine::Handle<MainWishViewController> MainVC;
+    engine::Handle<BattleHost> MainVC;
     engine::Handle<engine::GameObject> BattleAreaHolder;
     std::array<engine::Handle<engine::Image>, 2> EnemyImgs;  // normal, hurt
     std::array<engine::SpriteRef, kEnemyTypeCount> EnemyNormalSprs;

@@ -27,6 +27,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 #include "game/host/BannerHost.h"
+#include "game/host/BattleHost.h"
 #include "game/host/RewardsHost.h"
 #include "game/catalogue/CharacterDataTree.h"
 
@@ -54,7 +55,7 @@ struct MainScreenSettings {
     std::string adAppKey;
 };
 
-class MainWishViewController : public engine::Component, public BannerHost, public RewardsHost {
+class MainWishViewController : public engine::Component, public BannerHost, public RewardsHost, public BattleHost {
 public:
     // --- Wallet constants ------------------------------------------------
     static constexpr std::int32_t defaultPlayerPrimos = 28800;
@@ -156,6 +157,12 @@ public:
     void HideMailButton() override;
     CharacterPtr MailCharacter() const override { return CharAloy; }
     void MarkNewlyPulled(std::int32_t id) override { NewPulledChars.push_back(id); }
+    const CharacterDatabase& MainCharactersList() const override { return MCData; }
+    const CharacterMap& CharRefTable() const override { return CharRef; }
+    const CharacterMap& CursedCharTable() const override { return CursedCharRef; }
+    void SaveNewlyPulled() override;
+    void ShowNewCharAlert() override;
+    void RefreshMailButton() override;
     void TrackDesignEvent(const std::string& name, float value) override;
 
     // --- Operations -----------------------------------------------------------
