@@ -17,7 +17,7 @@
 // for the boss, counted when the defeat's drop happens) and "crashDefeats"
 // (counted when a defeat has paid its experience).
 //
-// Usage: glimmer_mainscreen_crash_child <data dir> <catalogue dir> <seed> [battle]
+// Usage: glimmer_mainscreen_crash_child <data dir> <asset dir> <seed> [battle]
 // Writes "r" to stdout once the screen has started, and "c" after each
 // frame's commit returned.
 
@@ -106,7 +106,7 @@ void Fight(game::MainWishViewController& mvc, engine::Scene& scene) {
 
 int main(int argc, char** argv) {
     if (argc != 4 && !(argc == 5 && std::string(argv[4]) == "battle")) {
-        std::fprintf(stderr, "usage: %s <data dir> <catalogue dir> <seed> [battle]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <data dir> <asset dir> <seed> [battle]\n", argv[0]);
         return 2;
     }
     const bool battle = argc == 5;
@@ -119,9 +119,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 3;
     }
-    auto loaded = game::LoadCatalogue(argv[2]);
+    auto loaded = game::LoadCatalogue(game::CatalogueFolderUnder(argv[2]));
     if (!loaded.ok()) {
         std::fprintf(stderr, "%s\n", loaded.error.c_str());
+        return 3;
+    }
+    std::string scheduleError;
+    auto schedule = game::LoadBannerSchedule(game::BannerScheduleFileUnder(argv[2]), scheduleError);
+    if (!schedule) {
+        std::fprintf(stderr, "%s\n", scheduleError.c_str());
         return 3;
     }
     const auto seed = static_cast<std::uint64_t>(std::strtoull(argv[3], nullptr, 10));
@@ -144,6 +150,7 @@ int main(int argc, char** argv) {
     });
     app::MainScreenConfig config;
     config.catalogue = std::make_shared<const game::Catalogue>(std::move(*loaded.catalogue));
+    config.schedule = std::make_shared<const game::ScheduleRows>(std::move(*schedule));
     host->scene().SetBuilder([config](engine::Scene& s) { app::BuildMainScreen(s, config); });
     host->scene().Reload();
     host->Frames(1);
