@@ -18,8 +18,8 @@
 // (counted when a defeat has paid its experience).
 //
 // Usage: glimmer_mainscreen_crash_child <data dir> <asset dir> <seed> [battle]
-// Writes "r" to stdout once the screen has started, and "c" after each
-// frame's commit returned.
+// Writes "r" to stdout once the screen has started, and "c" after the commit
+// of each frame that stamped its number returned.
 
 #include <unistd.h>
 
@@ -141,12 +141,17 @@ int main(int argc, char** argv) {
         return 3;
     }
     auto& storage = *platform::storage::Shared();
-    bool ready = false;
     BattleLedger ledger;
     if (battle) host->loop().AddEndOfFrameHook([&ledger, &host] { ledger.AfterFrame(host->scene()); });
-    host->loop().AddEndOfFrameHook([&storage, &ready] {
+    // Only a frame that stamped its number is reported: the parent counts
+    // the reports as frames it may find stamped. The frames in which a
+    // reloaded screen starts stamp nothing, and a slow machine may be killed
+    // right after one of them.
+    bool stamped = false;
+    host->loop().AddEndOfFrameHook([&storage, &stamped] {
         if (!storage.CommitFrame()) std::_Exit(5);
-        if (ready && write(STDOUT_FILENO, "c", 1) != 1) std::_Exit(4);
+        if (stamped && write(STDOUT_FILENO, "c", 1) != 1) std::_Exit(4);
+        stamped = false;
     });
     app::MainScreenConfig config;
     config.catalogue = std::make_shared<const game::Catalogue>(std::move(*loaded.catalogue));
@@ -155,7 +160,6 @@ int main(int argc, char** argv) {
     host->scene().Reload();
     host->Frames(1);
     if (write(STDOUT_FILENO, "r", 1) != 1) return 4;
-    ready = true;
 
     auto framesGeneral = storage.General().GetCollection("CrashFrames");
     auto framesPersistent = storage.Persistent().GetCollection("CrashFrames");
@@ -193,6 +197,7 @@ int main(int argc, char** argv) {
         platform::storage::Prefs().SetInt("crashFrames", frame);
         platform::storage::Prefs().SetInt("crashPersistentFrame", persistentFrame);
         framesGeneral.Upsert({{"_id", "frame"}, {"n", frame}});
+        stamped = true;
         if (battle) host->loop().RunFrames(1, 0.05f);
         else host->Frames(1);
     }
