@@ -201,6 +201,24 @@ bool ScriptRunner::Execute(std::string_view line) {
         if (!r) return Fail("cannot choose option " + n + ": " + r.reason);
         return true;
     }
+    if (cmd == "key") {
+        std::string name;
+        if (!NextToken(rest, name)) return Fail("needs a key name");
+        static const std::pair<const char*, Key> kKeys[] = {
+            {"space", Key::Space},   {"e", Key::E},         {"escape", Key::Escape}, {"enter", Key::Enter},
+            {"backspace", Key::Backspace}, {"tab", Key::Tab}, {"left", Key::Left},   {"right", Key::Right},
+        };
+        for (const auto& [n, key] : kKeys)
+            if (name == n) {
+                host_.events().KeyDown(key);
+                return true;
+            }
+        if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') {
+            host_.events().KeyDown(static_cast<Key>(static_cast<int>(Key::Digit0) + (name[0] - '0')));
+            return true;
+        }
+        return Fail("no key named '" + name + "'");
+    }
     if (cmd == "frames") {
         std::string n;
         long long count = 0;

@@ -109,6 +109,19 @@ CharacterPtr MainWishViewController::CharRefAt(std::int32_t id) const {
     return it == CharRef.end() ? nullptr : it->second;
 }
 
+void MainWishViewController::SaveNewlyPulled() {
+    BannerHistory general;
+    general.BannerType = "general";
+    general.NewItems = NewPulledChars;
+    DBLocal::Instance().SavePullHistory(general);
+}
+
+void MainWishViewController::ShowNewCharAlert() { Show(NewCharAlert, !NewPulledChars.empty()); }
+
+void MainWishViewController::RefreshMailButton() {
+    if (auto* mail = CheckMailButt.get()) mail->gameObject().SetActive(MailAvailable());
+}
+
 void MainWishViewController::HideMailButton() {
     if (auto* mail = CheckMailButt.get()) mail->gameObject().SetActive(false);
 }

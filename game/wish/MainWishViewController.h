@@ -30,6 +30,7 @@
 #include "engine/scene/Handle.h"
 #include "game/host/ArchiveHost.h"
 #include "game/host/BannerHost.h"
+#include "game/host/BattleHost.h"
 #include "game/host/RewardsHost.h"
 #include "game/wallet/Wallet.h"
 #include "game/catalogue/CharacterDataTree.h"
@@ -59,7 +60,11 @@ struct MainScreenSettings {
     std::string adAppKey;
 };
 
-class MainWishViewController : public engine::Component, public BannerHost, public RewardsHost, public ArchiveHost {
+class MainWishViewController : public engine::Component,
+                               public BannerHost,
+                               public RewardsHost,
+                               public ArchiveHost,
+                               public BattleHost {
 public:
     // --- Wallet constants ------------------------------------------------
     static constexpr std::int32_t defaultPlayerPrimos = PrefKeys::kStartingPrimos;
@@ -169,6 +174,12 @@ public:
     std::vector<std::int32_t>& NewPulledCharsToClear() override { return NewPulledChars; }
     std::vector<std::int32_t>& NewBredCharsToShow() override { return NewBredChars; }
     engine::GameObject* NewCharAlertObject() override { return NewCharAlert.get(); }
+    const CharacterDatabase& MainCharactersList() const override { return MCData; }
+    const CharacterMap& CharRefTable() const override { return CharRef; }
+    const CharacterMap& CursedCharTable() const override { return CursedCharRef; }
+    void SaveNewlyPulled() override;
+    void ShowNewCharAlert() override;
+    void RefreshMailButton() override;
     void TrackDesignEvent(const std::string& name, float value) override;
 
     // --- Operations -----------------------------------------------------------

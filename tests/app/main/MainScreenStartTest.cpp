@@ -337,12 +337,11 @@ TEST_F(MainScreenTest, SmallControlsOpenTheirLinksAndGrantTheirBonusOnce) {
                                                       "https://chat.test/invite", "market://details?id=com.test.wish"}));
     EXPECT_EQ(TextOf("FateCounter"), "200");
 
-    // Nothing answers the battle button yet: it rests, badged, and takes no press.
+    // The battle button opens the party hub.
     Tap("ClosePop");
-    EXPECT_TRUE(Visible("DoOpenBattle/ComingSoon"));
-    const auto press = host->events().Click(*Find("DoOpenBattle"));
-    EXPECT_FALSE(press.ok);
-    EXPECT_NE(press.reason.find("not interactable"), std::string::npos) << press.reason;
+    EXPECT_FALSE(Visible("BattleChooserView"));
+    Tap("DoOpenBattle");
+    EXPECT_TRUE(Visible("BattleChooserView"));
 }
 
 }  // namespace
