@@ -18,13 +18,21 @@ using engine::GameObject;
 
 namespace {
 
-// Back to front, as the part pictures are painted to stack. The five body
-// layers share one place; the rig shows the doll's own.
-const char* const kBackLayers[] = {"hairBack", "hairAccessoryBack", "clothing_shirtBack", "baseAdult_TeenM",
-                                   "baseAdult_TeenF", "baseAdult_AdultM", "baseAdult_AdultF", "baseAdult_ChibiF",
-                                   "clothing_pantsR", "clothing_pantsL", "clothing_butt", "clothing_shirtFront",
-                                   "clothing_armR", "clothing_armL", "headbase", "eyes"};
-const char* const kFrontLayers[] = {"eyesblink", "mouth", "hairFront", "hairAccessoryFront"};
+// Back to front, as the part pictures are painted to stack, in the three
+// groups the body clips move: the head behind the body, the body, the head
+// in front. The five body layers share one place; the rig shows the doll's
+// own.
+const char* const kHeadBack[] = {"hairBack", "hairAccessoryBack"};
+const char* const kBody[] = {"clothing_shirtBack", "baseAdult_TeenM", "baseAdult_TeenF", "baseAdult_AdultM",
+                             "baseAdult_AdultF", "baseAdult_ChibiF", "clothing_pantsR", "clothing_pantsL",
+                             "clothing_butt", "clothing_shirtFront", "clothing_armR", "clothing_armL"};
+const char* const kHeadFront[] = {"headbase", "eyes"};
+const char* const kFace[] = {"eyesblink", "mouth", "hairFront", "hairAccessoryFront"};
+
+// Every part is drawn on one shared figure; the body clips scale the head
+// about its centre and the body about the feet.
+constexpr float kHeadCentreY = 200.0f;
+constexpr float kFeetY = 720.0f;
 
 GameObject& FitCanvas(GameObject& root, float w, float h) {
     GameObject& fit = root.AddChild("Fit");
@@ -41,6 +49,12 @@ GameObject& Stretched(GameObject& parent, const std::string& name) {
     GameObject& o = parent.AddChild(name);
     o.Stretch();
     return o;
+}
+
+GameObject& Group(GameObject& doll, const std::string& name, float pivotY) {
+    GameObject& g = Stretched(doll, name);
+    g.rect().pivot = {0.5f, pivotY / kDollCanvasH};
+    return g;
 }
 
 }  // namespace
@@ -62,9 +76,14 @@ game::DollHolder2D& BuildDoll2D(GameObject& parent, const std::string& name, flo
         img.raycastTarget = false;
         img.gameObject().SetActive(false);
     };
-    for (const char* part : kBackLayers) layer(doll, part);
-    layer(Stretched(doll, "Gaze"), "eyespupils");
-    for (const char* part : kFrontLayers) layer(doll, part);
+    GameObject& headBack = Group(doll, "HeadBack", kHeadCentreY);
+    for (const char* part : kHeadBack) layer(headBack, part);
+    GameObject& body = Group(doll, "Body", kFeetY);
+    for (const char* part : kBody) layer(body, part);
+    GameObject& headFront = Group(doll, "HeadFront", kHeadCentreY);
+    for (const char* part : kHeadFront) layer(headFront, part);
+    layer(Stretched(headFront, "Gaze"), "eyespupils");
+    for (const char* part : kFace) layer(headFront, part);
 
     auto& pokeArea = kit::Panel(root, "PokeArea", 0, 0, w, h, engine::Color::Clear());
     auto& poke = pokeArea.gameObject().AddComponent<engine::Button>();
@@ -91,28 +110,31 @@ game::DollHolder& BuildLayeredDoll(GameObject& parent, const std::string& name, 
         return Stretched(under, part).AddComponent<engine::SpriteRenderer>();
     };
     auto add = [](game::DollHolder::Layers& group, engine::SpriteRenderer& r) { group.emplace_back(&r); };
-    add(rig.HairSprites, layer(doll, "hairBack"));
-    add(rig.ClothingSprites, layer(doll, "hairAccessoryBack"));
-    add(rig.ClothingSprites, layer(doll, "clothing_shirtBack"));
+    GameObject& headBack = Group(doll, "HeadBack", kHeadCentreY);
+    add(rig.HairSprites, layer(headBack, "hairBack"));
+    add(rig.ClothingSprites, layer(headBack, "hairAccessoryBack"));
+    GameObject& bodyGroup = Group(doll, "Body", kFeetY);
+    add(rig.ClothingSprites, layer(bodyGroup, "clothing_shirtBack"));
     // The layered rig's body is one skin layer with the common body picture.
-    auto& body = layer(doll, "baseAdult_TeenM");
+    auto& body = layer(bodyGroup, "baseAdult_TeenM");
     body.sprite = std::make_shared<engine::Sprite>();
     body.sprite->address = "Assets/Art/Doll/0Default/baseAdult_TeenM.png";
     add(rig.SkinSprites, body);
     for (const char* part : {"clothing_pantsR", "clothing_pantsL", "clothing_butt", "clothing_shirtFront", "clothing_armR",
                              "clothing_armL"})
-        add(rig.ClothingSprites, layer(doll, part));
-    auto& head = layer(doll, "headbase");
+        add(rig.ClothingSprites, layer(bodyGroup, part));
+    GameObject& headFront = Group(doll, "HeadFront", kHeadCentreY);
+    auto& head = layer(headFront, "headbase");
     add(rig.SpecialSprites, head);
     add(rig.SkinSprites, head);
-    add(rig.SpecialSprites, layer(doll, "eyes"));
-    add(rig.SpecialSprites, layer(Stretched(doll, "Gaze"), "eyespupils"));
-    auto& lids = layer(doll, "eyesblink");
+    add(rig.SpecialSprites, layer(headFront, "eyes"));
+    add(rig.SpecialSprites, layer(Stretched(headFront, "Gaze"), "eyespupils"));
+    auto& lids = layer(headFront, "eyesblink");
     lids.gameObject().SetActive(false);
     add(rig.SpecialSprites, lids);
-    add(rig.SpecialSprites, layer(doll, "mouth"));
-    add(rig.HairSprites, layer(doll, "hairFront"));
-    add(rig.ClothingSprites, layer(doll, "hairAccessoryFront"));
+    add(rig.SpecialSprites, layer(headFront, "mouth"));
+    add(rig.HairSprites, layer(headFront, "hairFront"));
+    add(rig.ClothingSprites, layer(headFront, "hairAccessoryFront"));
 
     rig.anim = &anim;
     rig.comingSoonObj = &soon.gameObject();

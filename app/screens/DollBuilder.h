@@ -6,7 +6,9 @@
 //   <name>          DollHolder2D, Animator ("Doll2D" clips)
 //     ComingSoon    the placeholder picture
 //     Fit           the 512 x 768 part canvas, scaled to fit the box
-//       Doll        dollObj: the layers, Gaze (the pupils, moved by glances)
+//       Doll        dollObj: the layers in three groups the body clips move
+//                   and scale (HeadBack, Body, HeadFront); HeadFront/Gaze
+//                   holds the pupils, moved by glances
 //     PokeArea      the poke button over the doll
 
 #include <string>

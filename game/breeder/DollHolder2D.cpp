@@ -162,7 +162,7 @@ void DollHolder2D::MixChars(const std::vector<CharacterPtr>& parents) {
         getImgs();
         cursedChar = std::make_shared<CharacterDataTree>();
     }
-    getImgs();  // names of a rig whose record was handed in from outside
+    if (!namesFilled_) getImgs();  // a rig whose record was handed in from outside
     gameObject().SetActive(true);
     const auto mix = MixTraits(parents, SkinRule::PaleOrDark, DollPartNames{hairNames, clothingNames, specialNames});
     if (!mix) {

@@ -61,6 +61,8 @@ void CharacterArchiveView::Start() {
         if (auto* b = CharWepButt[i].get()) b->onClick.AddListener([this, i] { ShowCharacterGrid(i == 0); });
     if (auto* b = IcoSFX.get()) b->onClick.AddListener([this] { PlayVoice(); });
     for (std::size_t i = 0; i < conButts.size(); ++i) {
+        auto* img = conButts[i] ? conButts[i]->gameObject().GetComponent<engine::Image>() : nullptr;
+        conButtColors_.push_back(img ? img->color : engine::Color::White());
         if (auto* b = conButts[i].get()) {
             b->interactable = false;
             b->onClick.AddListener([this, i] { ShowConstellation(i); });
@@ -226,8 +228,10 @@ void CharacterArchiveView::displayChar(const CharacterPtr& ch) {
             auto* b = conButts[i].get();
             if (!b) continue;
             b->interactable = static_cast<std::int64_t>(i) <= static_cast<std::int64_t>(ch->CopiesOwned) - 2 && HasConPicture(*ch, i);
-            if (b->interactable)
-                if (auto* img = b->gameObject().GetComponent<engine::Image>()) img->color = tint;
+            // A locked level goes back to its plain colour, so the previous
+            // character's tint does not linger on it.
+            if (auto* img = b->gameObject().GetComponent<engine::Image>())
+                img->color = b->interactable ? tint : (i < conButtColors_.size() ? conButtColors_[i] : img->color);
         }
     }
 

@@ -119,6 +119,7 @@ private:
 
     bool started_ = false;
     bool revealPending_ = false;
+    std::vector<engine::Color> conButtColors_;  // the buttons' scene colours
 };
 
 }  // namespace game

@@ -238,6 +238,13 @@ TEST_F(DollRigTest, ChibiBodiesPlayEachRigsOwnState) {
     host->Frames(1);
     EXPECT_EQ(rig.anim->CurrentStateName(), "dollChibiF");
     EXPECT_EQ(layered.anim->CurrentStateName(), "dollChibi");
+    // Parts are drawn on one shared figure; the body state gives the chibi
+    // its big head and short body on both rigs.
+    for (auto* doll : {rig.dollObj.get(), layered.dollObj.get()}) {
+        EXPECT_GT(doll->Find("HeadFront")->rect().localScale.x, 1.2f);
+        EXPECT_EQ(doll->Find("HeadBack")->rect().localScale, doll->Find("HeadFront")->rect().localScale);
+        EXPECT_LT(doll->Find("Body")->rect().localScale.y, 0.9f);
+    }
     EXPECT_EQ(rig.needToSetBod, eBodyType::None);
 }
 

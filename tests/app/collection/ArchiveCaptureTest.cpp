@@ -2,6 +2,8 @@
 // only when GLIMMER_CAPTURE_DIR names a folder. The test itself checks that
 // the doll's layers all arrived and stack as one figure.
 #include <cstdlib>
+
+#include "engine/core/Random.h"
 #include <filesystem>
 
 #include "app/SpriteStreamer.h"
@@ -84,16 +86,31 @@ TEST_F(ArchiveCaptureTest, TheDollOfAnOwnedCharacterStandsAssembledAndBlinks) {
     bool blinked = false;
     for (int i = 0; i < 9 * 60 && !blinked; ++i) {
         host->Frames(1);
-        blinked = Visible("doll2D/Fit/Doll/eyesblink");
+        blinked = Visible("doll2D/Fit/Doll/HeadFront/eyesblink");
         if (blinked) Capture("h12-doll-blink.png");
     }
     EXPECT_TRUE(blinked);
 
     // The bred character: its tile shows the bust of its doll.
     TapTile(Archive()->savedCursedPortraits.front()->gameObject());
+    Archive()->CharScroll->SetVerticalNormalizedPosition(0.0f);
     host->Seconds(1.0);
     EXPECT_TRUE(Visible("Detail/doll2D"));
     Capture("h12-bred-tile-and-doll.png");
+
+    // A fresh mix of two parents of different bodies, drawn by the same rig.
+    game::CharacterPtr chibi, adult;
+    for (const auto& c : Main()->CharData.data) {
+        if (c->BodyType == game::eBodyType::ChibiF && !chibi) chibi = c;
+        if (c->BodyType == game::eBodyType::AdultM && !adult) adult = c;
+    }
+    ASSERT_TRUE(chibi && adult);
+    engine::Random::Seed(21);
+    Archive()->doll2D->MixChars({chibi, adult});
+    host->Seconds(1.0);
+    EXPECT_EQ(Archive()->doll2D->pendingMixAnswers(), 0);
+    EXPECT_FALSE(Archive()->doll2D->cursedChar->CurseSave.empty());
+    Capture("h12-mix.png");
 }
 #endif
 

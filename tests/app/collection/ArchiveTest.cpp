@@ -105,6 +105,7 @@ TEST_F(ArchiveTest, DetailPaneShowsConstellationAndJoinLine) {
         ch->Element = cases[i].element;
     }
     OpenArchive();
+    const engine::Color lockedDisc = Find("ConRow/ConButt5")->GetComponent<engine::Image>()->color;
     for (std::size_t i = 0; i < 4; ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.what);
@@ -119,9 +120,18 @@ TEST_F(ArchiveTest, DetailPaneShowsConstellationAndJoinLine) {
             const std::string n = std::to_string(m);
             EXPECT_EQ(Visible("ConRow/ConUnlock" + n), m < c.lit) << m;
             EXPECT_EQ(Visible("ConRow/ConLock" + n), m >= c.lit) << m;
-            if (m < c.lit) EXPECT_EQ(Find("ConRow/ConUnlock" + n)->GetComponent<engine::Image>()->color, tint);
+            if (m < c.lit) {
+                EXPECT_EQ(Find("ConRow/ConUnlock" + n)->GetComponent<engine::Image>()->color, tint);
+            }
             auto* button = Find("ConRow/ConButt" + n)->GetComponent<engine::Button>();
             EXPECT_EQ(button->interactable, m < c.lit && m < static_cast<int>(ch->ConSprs.size())) << m;
+            // Locked levels lose the previous character's tint.
+            const engine::Color disc = Find("ConRow/ConButt" + n)->GetComponent<engine::Image>()->color;
+            if (button->interactable) {
+                EXPECT_EQ(disc, tint) << m;
+            } else {
+                EXPECT_EQ(disc, lockedDisc) << m;
+            }
         }
     }
     // A lit level's picture replaces the splash.
