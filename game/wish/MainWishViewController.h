@@ -27,6 +27,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 #include "game/host/BannerHost.h"
+#include "game/host/BreederHost.h"
 #include "game/host/RewardsHost.h"
 #include "game/catalogue/CharacterDataTree.h"
 
@@ -54,7 +55,7 @@ struct MainScreenSettings {
     std::string adAppKey;
 };
 
-class MainWishViewController : public engine::Component, public BannerHost, public RewardsHost {
+class MainWishViewController : public engine::Component, public BannerHost, public RewardsHost, public BreederHost {
 public:
     // --- Wallet constants ------------------------------------------------
     static constexpr std::int32_t defaultPlayerPrimos = 28800;
@@ -140,7 +141,7 @@ public:
     engine::Handle<engine::GameObject> StorageNotice;
     engine::Handle<engine::Text> StorageNoticeTxt;
 
-    // --- What the panels see (PanelHost, BannerHost, RewardsHost) -------------
+    // --- What the panels see (PanelHost, BannerHost, RewardsHost, BreederHost) --
     std::weak_ptr<const void> LifeToken() const override { return Component::LifeToken(); }
     const CharacterDatabase& CharDataList() const override { return CharData; }
     const CharacterDatabase& WepDataList() const override { return WepData; }
@@ -157,6 +158,9 @@ public:
     CharacterPtr MailCharacter() const override { return CharAloy; }
     void MarkNewlyPulled(std::int32_t id) override { NewPulledChars.push_back(id); }
     void TrackDesignEvent(const std::string& name, float value) override;
+    const CharacterMap& CursedChars() const override { return CursedCharRef; }
+    std::vector<std::int32_t>& NewBredCharsList() override { return NewBredChars; }
+    std::int32_t MaxCharSaveSlots() const override { return maxCharSaveSlots; }
 
     // --- Operations -----------------------------------------------------------
     void SetBannerType(const std::string& banner) override;
@@ -168,7 +172,11 @@ public:
     void resetCharCopies();
     void BuildCharRef();
     void CopySavedCharInfo();
-    void ReadCursedCharInfo();
+    // Brings CursedCharRef to what storage holds. A record already in the
+    // table is updated in place, so every holder of it (archive tiles, the
+    // party, the breeder's parents) sees a rename or an overwrite; stored
+    // ids outside the save slots are left in the file and not loaded.
+    void ReadCursedCharInfo() override;
     void OnClickReview();
     // Whether the mail button should show now (first party member joined and
     // the mail window open or the first reward still unclaimed).
