@@ -91,9 +91,11 @@ void BuildBreederFloor(GameObject& panel, game::DollBreederView& view) {
     GameObject& stage = Node(panel, "Stage", 0, 150, 1920, 700);
     for (int i = 0; i < 4; ++i) {
         const float x = 50.0f + static_cast<float>(i) * 310.0f;
-        auto& floor = Panel(stage, "Spot" + std::to_string(i), x + 20, 560, 260, 40, Color{0, 0, 0, 0.28f}, 20);
-        floor.raycastTarget = false;
         auto& doll = BuildDoll2D(stage, "Parent" + std::to_string(i), x, 40, 300, 560);
+        // The spot each parent stands on goes away with the parent.
+        auto& floor = Panel(doll.gameObject(), "Spot", 40, 470, 220, 36, Color{0, 0, 0, 0.30f}, 18);
+        floor.raycastTarget = false;
+        floor.gameObject().SetAsFirstSibling();
         doll.gameObject().SetActive(false);
         view.charHolders2D.emplace_back(&doll);
     }
@@ -108,8 +110,11 @@ void BuildBreederFloor(GameObject& panel, game::DollBreederView& view) {
     auto& breed = Pill(bar, "doBreed", 560, 0, 380, 124, "");
     FitLabel(breed.gameObject(), "Caption", 0, 10, 380, 56, Tr("BreederBreed", "Breed"), 40, kInkDark,
              TextAnchor::MiddleCenter, true);
-    Picture(breed.gameObject(), "Primo", 140, 70, 44, 44, UiArt("Primogem"));
-    view.BreedingCost = &FitLabel(breed.gameObject(), "BreedingCost", 190, 66, 100, 52, "10", 34,
+    // The price sits on a dark capsule, where both of its colours read.
+    auto& price = Panel(breed.gameObject(), "Price", 120, 66, 140, 48, Color{0.10f, 0.11f, 0.18f, 0.92f}, 24);
+    price.raycastTarget = false;
+    Picture(price.gameObject(), "Primo", 12, 4, 40, 40, UiArt("Primogem"));
+    view.BreedingCost = &FitLabel(price.gameObject(), "BreedingCost", 58, 0, 72, 48, "10", 32,
                                   Color{0.69f, 0.56f, 0.24f, 1.0f}, TextAnchor::MiddleLeft, true);
     view.doBreed = &breed;
     view.saveBreed = &Pill(bar, "saveBreed", 980, 0, 380, 124, Tr("BreederSave", "Save"), kPanelLight, kInk);
@@ -164,7 +169,7 @@ game::CharShareView& BuildShareCard(GameObject& holder, game::MainWishViewContro
 }
 
 void BuildSavePanel(GameObject& panel, game::DollBreederView& view, game::MainWishViewController& mvc) {
-    auto& dim = Panel(panel, "CursedSaveHolder", 0, 0, 1920, 1080, Color{0.02f, 0.03f, 0.07f, 0.9f});
+    auto& dim = Panel(panel, "CursedSaveHolder", 0, 0, 1920, 1080, Color{0.03f, 0.04f, 0.08f, 1.0f});
     GameObject& holder = dim.gameObject();
 
     auto& title = FitLabel(holder, "SaveTitle", 60, 36, 900, 80, Tr("BreederSlotsTitle", "Choose a slot"), 48, kGold,

@@ -78,7 +78,7 @@ TEST_F(BreederTest, BreedingCostsTenPrimogemsAndTheLabelTurnsRedWhenShort) {
         Open({Char(true, 0), Char(true, 1)});
         const std::string title = Char(true, 0)->Nickname() + " x " + Char(true, 1)->Nickname() + " = ";
         EXPECT_EQ(TextOf("TitleBand/CursedTitleTxt"), title + "???");
-        auto* cost = Find("doBreed/BreedingCost")->GetComponent<engine::Text>();
+        auto* cost = Find("doBreed/Price/BreedingCost")->GetComponent<engine::Text>();
         EXPECT_EQ(cost->color, Hex(c.balance < 10 ? "#FF4139" : "#B0903C"));
         const auto before = Result();
         BreedOnce();
