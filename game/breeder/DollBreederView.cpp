@@ -141,8 +141,9 @@ CharacterPtr DollBreederView::result() const {
 
 void DollBreederView::PassCharList(const std::vector<CharacterPtr>& chars) {
     colorText();
+    const std::vector<CharacterPtr> given = chars;  // may be cachedCharList itself
     cachedCharList.clear();
-    for (const auto& ch : chars)
+    for (const auto& ch : given)
         if (ch) cachedCharList.push_back(ch);
     breedableCharList.clear();
     charNamesToBreed.clear();
