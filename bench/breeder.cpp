@@ -104,16 +104,16 @@ void Breed(benchmark::State& state) {
     auto* view = game.Breeder();
     int owed = 0;
     for (auto _ : state) {
+        const auto t0 = Clock::now();
         view->Breed();
-        state.PauseTiming();
+        state.SetIterationTime(Ms(t0) / 1000.0);
         owed = std::max(owed, view->charMixed->pendingMixAnswers());
         game.host->Frames(1);
-        state.ResumeTiming();
     }
     state.counters["answers_owed"] = owed;  // 0: every part came from the cache
     game.Stop();
 }
-BENCHMARK(Breed)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(Breed)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(300);
 
 void BlinkFrame(benchmark::State& state) {
     Game game;
@@ -133,7 +133,7 @@ void BlinkFrame(benchmark::State& state) {
     state.counters["dolls"] = 5;
     game.Stop();
 }
-BENCHMARK(BlinkFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
+BENCHMARK(BlinkFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(600);
 
 void SaveFrame(benchmark::State& state) {
     Game game;
@@ -144,14 +144,13 @@ void SaveFrame(benchmark::State& state) {
     auto* view = game.Breeder();
     std::int32_t slot = game::ids::kFirstBred;
     for (auto _ : state) {
-        state.PauseTiming();
         view->Breed();
         view->OpenSavePanel();
         game.host->Frames(1);
-        state.ResumeTiming();
+        const auto t0 = Clock::now();
         view->confirmSave(slot);
         game.host->Frames(1);  // the frame's commit
-        state.PauseTiming();
+        state.SetIterationTime(Ms(t0) / 1000.0);
         slot = slot + 1 < game::ids::kFirstBred + game::ids::kBredSlots ? slot + 1 : game::ids::kFirstBred;
         // Keep the next slot free: clear it through the breeder.
         if (game.Main()->CursedCharRef.count(slot)) {
@@ -160,10 +159,9 @@ void SaveFrame(benchmark::State& state) {
             view->confirmSave(slot);
             game.host->Frames(1);
         }
-        state.ResumeTiming();
     }
     game.Stop();
 }
-BENCHMARK(SaveFrame)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(SaveFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(100);
 
 }  // namespace

@@ -125,8 +125,8 @@ bool BreederAction(game::MainWishViewController& mvc, engine::Scene& scene, engi
     else journal.Upsert({{"_id", slot}, {"name", view->result()->MemeName}});
     auto counts = platform::storage::Shared()->Persistent().GetCollection("CrashBredCounts");
     const char* kind = clear ? "clears" : over ? "overwrites" : "saves";
-    const auto doc = counts.FindById(kind);
-    counts.Upsert({{"_id", kind}, {"n", (doc ? doc->value("n", 0) : 0) + 1}});
+    const auto counted = counts.FindById(kind);
+    counts.Upsert({{"_id", kind}, {"n", (counted ? counted->value("n", 0) : 0) + 1}});
     view->turnOnSelf(false);
     // The table must be what storage holds, at once.
     std::map<std::int32_t, std::string> table, stored;
