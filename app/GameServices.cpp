@@ -124,6 +124,12 @@ bool InstallGameServices(engine::Host& host, const GameServicesOptions& options,
         error = "the catalogue cannot be read: " + loaded.error;
         return false;
     }
+    std::string scheduleError;
+    auto schedule = game::LoadBannerSchedule(game::BannerScheduleFileUnder(options.assetRoot), scheduleError);
+    if (!schedule) {
+        error = "the banner schedule cannot be read: " + scheduleError;
+        return false;
+    }
 
     // Ads, analytics, links.
     auto ads = std::make_shared<platform::ads::StandInAdNetwork>(
@@ -139,6 +145,7 @@ bool InstallGameServices(engine::Host& host, const GameServicesOptions& options,
     MainScreenConfig config;
     config.links = options.links;
     config.catalogue = std::make_shared<const game::Catalogue>(std::move(*loaded.catalogue));
+    config.schedule = std::make_shared<const game::ScheduleRows>(std::move(*schedule));
     ApplyTheme(*platform::assets::Shared(), config);
     host.scene().SetBuilder([config](engine::Scene& s) { BuildMainScreen(s, config); });
     return true;

@@ -30,6 +30,7 @@
 #include "game/host/BreederHost.h"
 #include "game/host/RewardsHost.h"
 #include "game/catalogue/CharacterDataTree.h"
+#include "game/wish/BannerIds.h"
 
 namespace engine {
 class Text;
@@ -83,7 +84,7 @@ public:
     CharacterMap CursedCharRef;
     std::vector<std::int32_t> NewPulledChars;
     std::vector<std::int32_t> NewBredChars;
-    float LatestBanner = 711.0f;
+    float LatestBanner = kLatestBanner;
     std::int32_t fatesToBuy = 0;
     std::int32_t interruptedPullCount = 0;
 
