@@ -195,8 +195,13 @@ void DollDraw(benchmark::State& state) {
     ch->Name = "Caddoric";
     ch->BodyType = game::eBodyType::TeenM;
     doll->SetDoll(ch);
-    for (int i = 0; i < 600 && (i < 10 || app::SpriteStreamer::Pending() > 0 || !doll->charImgs.front()->sprite); ++i)
-        game.host->Frames(1);
+    // Every part answers (found or not) within a few frames of decoding.
+    auto settled = [doll] {
+        int shown = 0;
+        for (auto& l : doll->charImgs) shown += l->gameObject().activeSelf() && l->sprite ? 1 : 0;
+        return shown >= 16;
+    };
+    for (int i = 0; i < 900 && (i < 10 || !settled()); ++i) game.host->Frames(1);
     int layers = 0;
     for (auto& l : doll->charImgs) layers += l->gameObject().activeSelf() ? 1 : 0;
     // The canvas costs something without the doll too; only the doll counts.

@@ -1,7 +1,6 @@
 #include "app/screens/ArchiveBuilder.h"
 
-// Sections: the main screen as the archive sees it · grids · detail pane ·
-// constellation row · the panel.
+// Sections: grids · detail pane · constellation row · the panel.
 
 #include <string>
 
@@ -19,7 +18,6 @@
 #include "engine/ui/Text.h"
 #include "game/audio/PlaySoundInstance.h"
 #include "game/breeder/DollHolder2D.h"
-#include "game/collection/ArchiveHost.h"
 #include "game/collection/CharacterArchiveView.h"
 #include "game/wish/MainWishViewController.h"
 
@@ -31,31 +29,6 @@ using engine::TextAnchor;
 using namespace kit;
 
 namespace {
-
-// ---- the main screen as the archive sees it ------------------------------------------------
-
-class MainScreenArchiveHost final : public engine::Component, public game::ArchiveHost {
-public:
-    explicit MainScreenArchiveHost(game::MainWishViewController& mvc) : mvc_(&mvc) {}
-
-    const game::CharacterDatabase& ArchiveCharData() const override { return main().CharData; }
-    const game::CharacterDatabase& ArchiveWepData() const override { return main().WepData; }
-    const game::CharacterDatabase& ArchiveMCData() const override { return main().MCData; }
-    game::CharacterPtr ArchiveCharAloy() const override { return main().CharAloy; }
-    game::CharacterPtr ArchiveCharRef(std::int32_t id) const override { return main().CharRefAt(id); }
-    const game::CharacterMap& ArchiveCursedCharRef() const override { return main().CursedCharRef; }
-    std::vector<std::int32_t>& ArchiveNewPulledChars() override { return main().NewPulledChars; }
-    std::vector<std::int32_t>& ArchiveNewBredChars() override { return main().NewBredChars; }
-    GameObject* ArchiveNewCharAlert() override { return main().NewCharAlert.get(); }
-    const std::vector<Color>& ArchiveElementColors() const override { return main().ElementColors; }
-    void ArchiveRefreshMoney() override { main().RefreshMoney(); }
-
-private:
-    // The host lives on the main screen's own object, so the controller
-    // outlives it.
-    game::MainWishViewController& main() const { return *mvc_.get(); }
-    engine::Handle<game::MainWishViewController> mvc_;
-};
 
 constexpr float kTile = 150.0f;
 constexpr int kColumns = 6;
@@ -116,8 +89,9 @@ void BuildDetail(GameObject& panel, game::CharacterArchiveView& view) {
     // The picture: splash art or the doll, in one frame.
     auto& splash = Picture(detail, "charSplash", 20, 20, 400, 560);
     view.charSplash = &splash;
-    view.doll2D = &BuildDoll2D(detail, "doll2D", 20, 20, 400, 560);
-    view.doll2D->gameObject().SetActive(false);
+    auto& doll = BuildDoll2D(detail, "doll2D", 20, 20, 400, 560);
+    doll.gameObject().SetActive(false);
+    view.doll2D = static_cast<game::DollView*>(&doll);
 
     auto& name = Label(detail, "charNameTxt", 440, 24, 280, 70, "", 40, kInk, TextAnchor::MiddleLeft, true);
     name.wrap = false;
@@ -190,13 +164,20 @@ void BuildDetail(GameObject& panel, game::CharacterArchiveView& view) {
 // ---- the panel ------------------------------------------------------------------------------
 
 game::CharacterArchiveView& BuildArchive(GameObject& canvasRoot, game::MainWishViewController& mvc) {
-    auto& host = mvc.gameObject().AddComponent<MainScreenArchiveHost>(mvc);
+    // Everything built so far lies under the opaque archive. A panel with a
+    // group of its own (its fades drive it) is left alone.
+    std::vector<engine::Handle<engine::CanvasGroup>> covered;
+    for (std::size_t i = 0; i < canvasRoot.childCount(); ++i) {
+        GameObject& below = canvasRoot.child(i);
+        if (!below.GetComponent<engine::CanvasGroup>()) covered.emplace_back(&below.AddComponent<engine::CanvasGroup>());
+    }
 
     auto& dim = Panel(canvasRoot, "CharacterArchiveView", 0, 0, 1920, 1080, Color{0.03f, 0.04f, 0.08f, 1.0f});
     GameObject& panel = dim.gameObject();
     panel.SetActive(false);  // its hooks run from the first showing on
     auto& view = panel.AddComponent<game::CharacterArchiveView>();
-    view.MainVC = &host;
+    view.MainVC = &mvc;
+    view.CoveredWhileShown = std::move(covered);
 
     auto& bg = Picture(panel, "Backdrop", 0, 0, 1920, 1080, UiArt("MainBg"));
     bg.preserveAspect = false;
@@ -230,7 +211,7 @@ game::CharacterArchiveView& BuildArchive(GameObject& canvasRoot, game::MainWishV
 
     // The selected tile wears a gold ring: four strips round it.
     GameObject& frame = panel.AddChild("SelectedFrame");
-    frame.Stretch(-6, -6, -6, -6);
+    frame.Stretch();
     const float t = 6;
     auto strip = [&frame](const char* n) -> GameObject& {
         auto& s = frame.AddChild(n).AddComponent<engine::Image>();

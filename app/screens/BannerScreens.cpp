@@ -77,11 +77,14 @@ void BuildPortraitTile(GameObject& tile, game::BannerHost* host, float size) {
     auto& empty = ShadedLabel(tile, "EmptyChar", 0, 0, size, size, "+", static_cast<int>(size * 0.4f), kInkPale,
                               TextAnchor::MiddleCenter);
     empty.gameObject().SetActive(false);
-    auto& alert = Panel(tile, "Alert", size * 0.80f, -size * 0.04f, size * 0.22f, size * 0.22f, Color(0.92f, 0.30f, 0.28f),
+    auto& alert = Panel(tile, "Alert", size * 0.76f, size * 0.02f, size * 0.22f, size * 0.22f, Color(0.92f, 0.30f, 0.28f),
                         size * 0.11f);
     alert.raycastTarget = false;
     alert.gameObject().SetActive(false);
 
+    // Everything of a tile draws inside it: in a long scrolled grid, tiles
+    // out of view are skipped whole.
+    tile.AddComponent<engine::RectMask>();
     auto& item = tile.AddComponent<game::CharacterPortraitItem>();
     item.MainVC = host;
     item.portraitButt = &button;

@@ -20,6 +20,7 @@
 #include "game/breeder/DollPictures.h"
 #include "game/breeder/TraitMixing.h"
 #include "game/catalogue/CharacterDataTree.h"
+#include "game/host/DollView.h"
 
 namespace engine {
 class Animator;
@@ -30,8 +31,11 @@ class Image;
 
 namespace game {
 
-class DollHolder2D final : public engine::Component {
+class DollHolder2D final : public engine::Component, public DollView {
 public:
+    std::weak_ptr<const void> LifeToken() const override { return Component::LifeToken(); }
+    engine::GameObject& ViewObject() const override { return gameObject(); }
+
     // --- Set in the scene -------------------------------------------------
     CharacterPtr CharData;
     engine::Handle<engine::Button> pokeButt;
@@ -53,7 +57,7 @@ public:
 
     void getImgs();
     void SetCharImgs(const CharacterPtr& ch);
-    void SetDoll(const CharacterPtr& ch);
+    void SetDoll(const CharacterPtr& ch) override;
     void MixChars(const std::vector<CharacterPtr>& parents);
     static CharacterPtr randomCharFromList(const std::vector<CharacterPtr>& list);
     void setBodyType(eBodyType body);

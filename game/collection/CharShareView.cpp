@@ -4,9 +4,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "game/breeder/DollHolder2D.h"
 #include "game/collection/CharacterPortraitItem.h"
 #include "game/collection/ShareCapture.h"
+#include "game/host/DollView.h"
 
 namespace game {
 

@@ -22,7 +22,7 @@ class Text;
 namespace game {
 
 class CharacterPortraitItem;
-class DollHolder2D;
+class DollView;
 
 class CharShareView final : public engine::Component {
 public:
@@ -34,7 +34,7 @@ public:
 
     // --- Set in the scene -------------------------------------------------
     std::vector<engine::Handle<CharacterPortraitItem>> famPortraits;
-    engine::Handle<DollHolder2D> charToShare;
+    engine::Handle<DollView> charToShare;  // the image doll rig
     engine::Handle<engine::GameObject> Logo;
     engine::Handle<engine::Text> charNameTxt;
     std::vector<engine::Handle<engine::GameObject>> hideStuff;

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/LayoutGroup.h"
@@ -16,9 +17,9 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/audio/AudioManager.h"
-#include "game/breeder/DollHolder2D.h"
-#include "game/collection/ArchiveHost.h"
 #include "game/collection/CharacterPortraitItem.h"
+#include "game/host/ArchiveHost.h"
+#include "game/host/DollView.h"
 #include "game/persistence/DBLocal.h"
 #include "game/persistence/PrefKeys.h"
 #include "platform/localization/Localization.h"
@@ -35,6 +36,9 @@ void Show(const engine::Handle<engine::GameObject>& o, bool on) {
 template <typename T>
 void ShowWidget(const engine::Handle<T>& w, bool on) {
     if (auto* c = w.get()) c->gameObject().SetActive(on);
+}
+void ShowWidget(const engine::Handle<DollView>& w, bool on) {
+    if (auto* d = w.get()) d->ViewObject().SetActive(on);
 }
 
 bool IsMainCharacterId(std::int32_t id) { return id == ids::kFirstMainCharacter || id == ids::kFirstMainCharacter + 1; }
@@ -78,12 +82,12 @@ void CharacterArchiveView::Start() {
         started_ = true;
         return;
     }
-    const auto& chars = MainVC->ArchiveCharData().data;
+    const auto& chars = MainVC->CharDataList().data;
     for (std::size_t i = chars.size(); i-- > 0;) createPortrait(chars[i], i + 1 == chars.size());
-    if (!chars.empty()) createPortrait(MainVC->ArchiveCharAloy(), false);
+    if (!chars.empty()) createPortrait(MainVC->MailCharacter(), false);
 
     std::vector<CharacterPtr> fiveStars, others;
-    const auto& weps = MainVC->ArchiveWepData().data;
+    const auto& weps = MainVC->WepDataList().data;
     for (std::size_t i = weps.size(); i-- > 0;) {
         const CharacterPtr& w = weps[i];
         if (!w || w->CopiesOwned < 1) continue;
@@ -94,11 +98,11 @@ void CharacterArchiveView::Start() {
 
     // "choseStarter" 1 or 2; larger values count as 2, and an impossible
     // smaller one as 1.
-    const auto& mcs = MainVC->ArchiveMCData().data;
+    const auto& mcs = MainVC->MCDataList().data;
     const std::int32_t chosen = std::clamp(PrefKeys::ChoseStarter.Get(), 1, 2);
     if (static_cast<std::size_t>(chosen) <= mcs.size()) createPortrait(mcs[static_cast<std::size_t>(chosen - 1)], false);
 
-    for (const auto& [id, ch] : MainVC->ArchiveCursedCharRef()) createPortrait(ch, false);
+    for (const auto& [id, ch] : MainVC->CursedCharRefMap()) createPortrait(ch, false);
     started_ = true;
 }
 
@@ -148,7 +152,7 @@ void CharacterArchiveView::OnTileClicked(CharacterPortraitItem& tile) {
     const CharacterPtr ch = tile.cachedCh;
     if (!ch) return;
     if (MainVC) {
-        auto& fresh = MainVC->ArchiveNewPulledChars();
+        auto& fresh = MainVC->NewPulledCharsToClear();
         const auto before = fresh.size();
         fresh.erase(std::remove(fresh.begin(), fresh.end(), ch->CharID), fresh.end());
         if (fresh.size() != before) {
@@ -157,7 +161,7 @@ void CharacterArchiveView::OnTileClicked(CharacterPortraitItem& tile) {
             general.NewItems = fresh;
             DBLocal::Instance().SavePullHistory(general);
             if (fresh.empty())
-                if (auto* alert = MainVC->ArchiveNewCharAlert()) alert->SetActive(false);
+                if (auto* alert = MainVC->NewCharAlertObject()) alert->SetActive(false);
             tile.SetCharIsNew();
         }
     }
@@ -180,7 +184,7 @@ engine::Color CharacterArchiveView::ElementTint(const CharacterDataTree& ch) con
     // take the neutral colour instead of reading before the table's start.
     const int index = static_cast<int>(ch.Element) - 1;
     if (!MainVC || index < 0) return NeutralConColor;
-    const auto& colours = MainVC->ArchiveElementColors();
+    const auto& colours = MainVC->ElementColorsList();
     if (static_cast<std::size_t>(index) >= colours.size()) return NeutralConColor;
     return colours[static_cast<std::size_t>(index)];
 }
@@ -320,7 +324,7 @@ void CharacterArchiveView::SwapMainCharacter() {
     if (!tile || !MainVC) return;
     const std::int32_t balance = PrefKeys::PlayerPrimos.Get();
     if (balance < kSwapCost) return;
-    const auto& mcs = MainVC->ArchiveMCData().data;
+    const auto& mcs = MainVC->MCDataList().data;
     const std::int32_t was = PrefKeys::ChoseStarter.Get();
     const std::size_t next = was == 1 ? 1 : 0;
     if (next >= mcs.size() || !mcs[next]) return;
@@ -328,7 +332,7 @@ void CharacterArchiveView::SwapMainCharacter() {
     tile->SetPortrait(mcs[next], "none");
     displayChar(mcs[next]);
     PrefKeys::PlayerPrimos.Set(balance - kSwapCost);
-    MainVC->ArchiveRefreshMoney();
+    MainVC->RefreshMoney();
     if (balance - kSwapCost < kSwapCost) colorText();
 }
 
@@ -336,17 +340,23 @@ void CharacterArchiveView::Close() { gameObject().SetActive(false); }
 
 // ---- shown and hidden -------------------------------------------------------------------
 
+void CharacterArchiveView::Cover(bool covered) {
+    for (auto& g : CoveredWhileShown)
+        if (auto* group = g.get()) group->alpha = covered ? 0.0f : 1.0f;
+}
+
 void CharacterArchiveView::OnEnable() {
+    Cover(true);
     if (auto it = savedPortraitLookup.find(ids::kAloy); it != savedPortraitLookup.end())
         if (auto* t = it->second.get(); t && t->cachedCh) t->gameObject().SetActive(t->cachedCh->CopiesOwned > 0);
     SetMusicVolume(0.5f);
     if (!MainVC) return;
 
-    for (const std::int32_t id : MainVC->ArchiveNewPulledChars()) {
+    for (const std::int32_t id : MainVC->NewPulledCharsToClear()) {
         auto it = savedPortraitLookup.find(id);
         CharacterPortraitItem* tile = it != savedPortraitLookup.end() ? it->second.get() : nullptr;
         if (IsWeaponId(id) && !tile) {
-            if (CharacterPtr w = MainVC->ArchiveCharRef(id)) {
+            if (CharacterPtr w = MainVC->CharRefAt(id)) {
                 createPortrait(w, false);
                 if (auto* made = savedPortraitLookup[id].get()) made->gameObject().SetAsFirstSibling();
             }
@@ -359,13 +369,13 @@ void CharacterArchiveView::OnEnable() {
     }
 
     ShowBredChanges();
-    revealPending_ = !MainVC->ArchiveNewPulledChars().empty();
+    revealPending_ = !MainVC->NewPulledCharsToClear().empty();
     if (lastSetChar) displayChar(lastSetChar);
     if (auto* t = TotalPullTxt.get()) t->text = LuckRaterLine();
 }
 
 void CharacterArchiveView::ShowBredChanges() {
-    auto& bred = MainVC->ArchiveNewBredChars();
+    auto& bred = MainVC->NewBredCharsToShow();
     if (bred.empty()) return;
     // The very first showing comes before the first start, which builds a
     // tile for every bred character as stored now: tiles made here too
@@ -375,7 +385,7 @@ void CharacterArchiveView::ShowBredChanges() {
         return;
     }
     engine::Log::Line("newbredchars count ", bred.size());
-    const CharacterMap& cursed = MainVC->ArchiveCursedCharRef();
+    const CharacterMap& cursed = MainVC->CursedCharRefMap();
     std::vector<bool> gone(savedCursedPortraits.size(), false);
     for (std::size_t i = 0; i < savedCursedPortraits.size(); ++i) {
         auto* tile = savedCursedPortraits[i].get();
@@ -409,7 +419,10 @@ void CharacterArchiveView::ShowBredChanges() {
     bred.clear();
 }
 
-void CharacterArchiveView::OnDisable() { SetMusicVolume(0.75f); }
+void CharacterArchiveView::OnDisable() {
+    Cover(false);
+    SetMusicVolume(0.75f);
+}
 
 // After the showing's first updates, when the grid is built and active.
 void CharacterArchiveView::LateUpdate() {
@@ -422,7 +435,7 @@ void CharacterArchiveView::RevealFirstNewTile() {
     auto* scroll = CharScroll.get();
     engine::GameObject* content = scroll ? scroll->content.get() : nullptr;
     if (!content || !MainVC) return;
-    for (const std::int32_t id : MainVC->ArchiveNewPulledChars()) {
+    for (const std::int32_t id : MainVC->NewPulledCharsToClear()) {
         if (IsWeaponId(id)) continue;
         auto it = savedPortraitLookup.find(id);
         CharacterPortraitItem* tile = it != savedPortraitLookup.end() ? it->second.get() : nullptr;

@@ -26,6 +26,7 @@
 
 namespace engine {
 class Button;
+class CanvasGroup;
 class GameObject;
 class Image;
 class InputField;
@@ -37,7 +38,7 @@ namespace game {
 
 class ArchiveHost;
 class CharacterPortraitItem;
-class DollHolder2D;
+class DollView;
 
 class CharacterArchiveView final : public engine::Component {
 public:
@@ -48,7 +49,7 @@ public:
     engine::Handle<engine::GameObject> CharPortraitTemplate;
     engine::Handle<engine::Button> RegenderButt;
     engine::Handle<engine::Text> RegenderCost;
-    engine::Handle<DollHolder2D> doll2D;
+    engine::Handle<DollView> doll2D;  // the image doll rig
     engine::Handle<engine::Text> TotalPullTxt;
     engine::Handle<engine::Image> charSplash;
     engine::Handle<engine::Text> charNameTxt, charJoinTxt, conTxt;
@@ -66,6 +67,9 @@ public:
     // The character grid's scroller: a showing with new pulls scrolls the
     // first new character's tile into view.
     engine::Handle<engine::ScrollRect> CharScroll;
+    // What the opaque archive covers: not drawn while it is shown (their
+    // groups go transparent; nothing is hidden, so no panel's hooks run).
+    std::vector<engine::Handle<engine::CanvasGroup>> CoveredWhileShown;
     // The tint of constellation markers of a character without an element
     // (the element table has no entry for it).
     engine::Color NeutralConColor = engine::Color::White();
@@ -116,6 +120,7 @@ private:
     void ShowBredChanges();
 
     void RevealFirstNewTile();
+    void Cover(bool covered);
 
     bool started_ = false;
     bool revealPending_ = false;

@@ -26,6 +26,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
+#include "game/host/ArchiveHost.h"
 #include "game/host/BannerHost.h"
 #include "game/host/BreederHost.h"
 #include "game/host/RewardsHost.h"
@@ -56,7 +57,11 @@ struct MainScreenSettings {
     std::string adAppKey;
 };
 
-class MainWishViewController : public engine::Component, public BannerHost, public RewardsHost, public BreederHost {
+class MainWishViewController : public engine::Component,
+                               public BannerHost,
+                               public RewardsHost,
+                               public ArchiveHost,
+                               public BreederHost {
 public:
     // --- Wallet constants ------------------------------------------------
     static constexpr std::int32_t defaultPlayerPrimos = 28800;
@@ -142,7 +147,7 @@ public:
     engine::Handle<engine::GameObject> StorageNotice;
     engine::Handle<engine::Text> StorageNoticeTxt;
 
-    // --- What the panels see (PanelHost, BannerHost, RewardsHost, BreederHost) --
+    // --- What the panels see (PanelHost, BannerHost, RewardsHost, ArchiveHost, BreederHost)
     std::weak_ptr<const void> LifeToken() const override { return Component::LifeToken(); }
     const CharacterDatabase& CharDataList() const override { return CharData; }
     const CharacterDatabase& WepDataList() const override { return WepData; }
@@ -158,6 +163,11 @@ public:
     void HideMailButton() override;
     CharacterPtr MailCharacter() const override { return CharAloy; }
     void MarkNewlyPulled(std::int32_t id) override { NewPulledChars.push_back(id); }
+    const CharacterDatabase& MCDataList() const override { return MCData; }
+    const CharacterMap& CursedCharRefMap() const override { return CursedCharRef; }
+    std::vector<std::int32_t>& NewPulledCharsToClear() override { return NewPulledChars; }
+    std::vector<std::int32_t>& NewBredCharsToShow() override { return NewBredChars; }
+    engine::GameObject* NewCharAlertObject() override { return NewCharAlert.get(); }
     void TrackDesignEvent(const std::string& name, float value) override;
     const CharacterMap& CursedChars() const override { return CursedCharRef; }
     std::vector<std::int32_t>& NewBredCharsList() override { return NewBredChars; }

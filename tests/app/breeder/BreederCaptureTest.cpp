@@ -93,7 +93,7 @@ TEST_F(BreederCaptureTest, ThreeParentsAndTheirChildStandDrawnAndTheCardShowsThe
 
     Tap("DollBreederView/ActionBar/saveBreed");
     auto* card = host->scene().FindComponent<game::CharShareView>(true);
-    ASSERT_TRUE(AwaitDolls({card->charToShare.get()}));
+    ASSERT_TRUE(AwaitDolls({dynamic_cast<const game::DollHolder2D*>(card->charToShare.get())}));
     host->Seconds(0.3);
     Capture("h13-save-panel.png");
     Tap("CharShareView/doShare");

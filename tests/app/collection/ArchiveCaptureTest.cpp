@@ -73,7 +73,8 @@ TEST_F(ArchiveCaptureTest, TheDollOfAnOwnedCharacterStandsAssembledAndBlinks) {
     Tap("CharacterArchiveView/Detail/IcoGene");
     ASSERT_TRUE(Visible("CharacterArchiveView/Detail/doll2D"));
     host->Seconds(1.5);
-    auto* doll = Archive()->doll2D.get();
+    auto* doll = dynamic_cast<game::DollHolder2D*>(Archive()->doll2D.get());
+    ASSERT_NE(doll, nullptr);
     int shown = 0;
     for (auto& layer : doll->charImgs)
         if (auto* img = layer.get(); img && img->gameObject().activeSelf()) {
@@ -82,9 +83,12 @@ TEST_F(ArchiveCaptureTest, TheDollOfAnOwnedCharacterStandsAssembledAndBlinks) {
         }
     EXPECT_GE(shown, 12) << "a whole figure has at least head, face, hair, body and clothes";
     Capture("h12-doll-full.png");
-    // The lids close within the next few seconds.
+    // The lids close when the blink comes (its rhythm is the rig test's).
+    doll->StopAllRoutines();
+    doll->blinked = true;
+    doll->StartRoutine(doll->blink(0.0f));
     bool blinked = false;
-    for (int i = 0; i < 9 * 60 && !blinked; ++i) {
+    for (int i = 0; i < 10 && !blinked; ++i) {
         host->Frames(1);
         blinked = Visible("doll2D/Fit/Doll/HeadFront/eyesblink");
         if (blinked) Capture("h12-doll-blink.png");
@@ -106,10 +110,10 @@ TEST_F(ArchiveCaptureTest, TheDollOfAnOwnedCharacterStandsAssembledAndBlinks) {
     }
     ASSERT_TRUE(chibi && adult);
     engine::Random::Seed(21);
-    Archive()->doll2D->MixChars({chibi, adult});
+    doll->MixChars({chibi, adult});
     host->Seconds(1.0);
-    EXPECT_EQ(Archive()->doll2D->pendingMixAnswers(), 0);
-    EXPECT_FALSE(Archive()->doll2D->cursedChar->CurseSave.empty());
+    EXPECT_EQ(doll->pendingMixAnswers(), 0);
+    EXPECT_FALSE(doll->cursedChar->CurseSave.empty());
     Capture("h12-mix.png");
 }
 #endif

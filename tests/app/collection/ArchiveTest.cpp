@@ -5,6 +5,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/input/EventSystem.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
@@ -26,8 +27,13 @@ engine::Color Hex(const char* t) {
 TEST_F(ArchiveTest, OpensFromItsButtonAndClosesByButtonOrBackKey) {
     EXPECT_FALSE(Visible("CharacterArchiveView"));
     OpenArchive();
+    // The opaque archive covers the main screen, which is not drawn meanwhile.
+    auto* wishBar = Find("WishBar")->GetComponent<engine::CanvasGroup>();
+    ASSERT_NE(wishBar, nullptr);
+    EXPECT_EQ(wishBar->alpha, 0.0f);
     CloseArchive();
     EXPECT_FALSE(Visible("CharacterArchiveView"));
+    EXPECT_EQ(wishBar->alpha, 1.0f);
     EXPECT_TRUE(Visible("SideButtons/OpenArchive"));
     OpenArchive();
     host->events().KeyDown(engine::Key::Escape);
