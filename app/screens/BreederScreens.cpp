@@ -287,10 +287,19 @@ void BuildHolidayCard(GameObject& root, BreederScreens& out) {
 
 BreederScreens BuildBreederScreens(GameObject& root, game::MainWishViewController& mvc) {
     BreederScreens out;
+    // Everything built so far lies under the opaque breeder; the archive
+    // already gave the main screen's panels their groups.
+    std::vector<engine::Handle<engine::CanvasGroup>> covered;
+    for (std::size_t i = 0; i < root.childCount(); ++i) {
+        GameObject& below = root.child(i);
+        auto* group = below.GetComponent<engine::CanvasGroup>();
+        covered.emplace_back(group ? group : &below.AddComponent<engine::CanvasGroup>());
+    }
     auto& base = Panel(root, "DollBreederView", 0, 0, 1920, 1080, Color{0.03f, 0.03f, 0.06f, 1.0f});
     GameObject& panel = base.gameObject();
     auto& view = panel.AddComponent<game::DollBreederView>();
     view.MainVC = &mvc;
+    view.CoveredWhileOpen = std::move(covered);
     view.SetPortrait = [](GameObject& tile, const game::CharacterPtr& ch, const std::string& type) {
         if (auto* item = tile.GetComponent<game::CharacterPortraitItem>()) item->SetPortrait(ch, type);
     };

@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/breeder/DollHolder2D.h"
@@ -128,6 +129,19 @@ void DollBreederView::Start() {
 void DollBreederView::turnOnSelf(bool on) {
     gameObject().SetActive(on);
     for (const auto& o : view2D) Show(o, !on);
+    Cover(on);
+}
+
+void DollBreederView::Cover(bool covered) {
+    if (covered == covered_) return;
+    covered_ = covered;
+    if (covered) coveredAlphas_.clear();
+    for (std::size_t i = 0; i < CoveredWhileOpen.size(); ++i) {
+        engine::CanvasGroup* group = CoveredWhileOpen[i].get();
+        if (covered) coveredAlphas_.push_back(group ? group->alpha : 1.0f);
+        if (!group) continue;
+        group->alpha = covered ? 0.0f : (i < coveredAlphas_.size() ? coveredAlphas_[i] : 1.0f);
+    }
 }
 
 void DollBreederView::colorText() {

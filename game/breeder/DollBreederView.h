@@ -23,6 +23,7 @@
 
 namespace engine {
 class Button;
+class CanvasGroup;
 class GameObject;
 class Text;
 }  // namespace engine
@@ -54,6 +55,10 @@ public:
     engine::Handle<engine::Text> overwriteTxt;
     // Ours: why a save was refused, shown in the save panel.
     engine::Handle<engine::Text> saveMessageTxt;
+    // Ours: the screens under the opaque breeder go transparent while it is
+    // open, so its frames do not pay for drawing them; nothing is hidden,
+    // so no panel's hooks run. Their alphas come back as they were.
+    std::vector<engine::Handle<engine::CanvasGroup>> CoveredWhileOpen;
 
     // Seams to the collection (filled by the builder): paint a tile object
     // with a character (or none) in a display mode, and fill the share card.
@@ -94,8 +99,11 @@ protected:
 private:
     void ShowMessage(const std::string& text);
     CharacterPtr StoredIn(std::int32_t chId) const;
+    void Cover(bool covered);
 
     bool wired_ = false;
+    bool covered_ = false;
+    std::vector<float> coveredAlphas_;
 };
 
 }  // namespace game

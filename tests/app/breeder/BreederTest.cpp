@@ -6,6 +6,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/input/EventSystem.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/breeder/TraitMixing.h"
@@ -101,8 +102,11 @@ TEST_F(BreederTest, BreedingCostsTenPrimogemsAndTheLabelTurnsRedWhenShort) {
                 EXPECT_EQ(before->BodyType, eBodyType::None) << "the old result stays void";
             }
         }
+        EXPECT_EQ(Find("MainWishView/BannerArea")->GetComponent<engine::CanvasGroup>()->alpha, 0.0f)
+            << "the banner screen under the breeder is not drawn";
         Tap("DollBreederView/exitBreed");
         EXPECT_FALSE(Visible("DollBreederView"));
+        EXPECT_EQ(Find("MainWishView/BannerArea")->GetComponent<engine::CanvasGroup>()->alpha, 1.0f);
     }
 }
 
