@@ -8,7 +8,8 @@
 // Sections of the implementation:
 //   MainWishViewController.cpp  start routine, starter choice, language,
 //                               control wiring, reward request, game reset
-//   Wallet.cpp                  balances, fate spending and buying, pop-up
+//   WalletPanels.cpp            the balance counters and the pop-up's panels
+//                               (the rules are the Wallet's, game/wallet)
 //   WishFlow.cpp                prepareWish and the hand-off of a wish
 //
 // Scene fields are set by the screen's layout builder before the first
@@ -30,6 +31,7 @@
 #include "game/host/BannerHost.h"
 #include "game/host/BreederHost.h"
 #include "game/host/RewardsHost.h"
+#include "game/wallet/Wallet.h"
 #include "game/catalogue/CharacterDataTree.h"
 #include "game/wish/BannerIds.h"
 
@@ -64,13 +66,10 @@ class MainWishViewController : public engine::Component,
                                public BreederHost {
 public:
     // --- Wallet constants ------------------------------------------------
-    static constexpr std::int32_t defaultPlayerPrimos = 28800;
-    static constexpr std::int32_t defaultPlayerFates = 180;
-    static constexpr std::int32_t defaultPlayerFatesBlue = 180;
+    static constexpr std::int32_t defaultPlayerPrimos = PrefKeys::kStartingPrimos;
+    static constexpr std::int32_t defaultPlayerFates = PrefKeys::kStartingFates;
+    static constexpr std::int32_t defaultPlayerFatesBlue = PrefKeys::kStartingFatesBlue;
     static constexpr std::int32_t maxCharSaveSlots = 80;
-    static constexpr std::int32_t kPrimosPerFate = 160;
-    static constexpr std::int32_t kGlitterPerFate = 5;
-    static constexpr std::int32_t kFreePrimos = 14400;
 
     // The sixteen languages, by the index stored in "playerLang" and used as
     // the drop-down option.
@@ -92,6 +91,8 @@ public:
     float LatestBanner = kLatestBanner;
     std::int32_t fatesToBuy = 0;
     std::int32_t interruptedPullCount = 0;
+    // The balances and their rules; the screen only shows them.
+    Wallet wallet;
 
     // The banner type shown now ("limited", "weapon", "standard").
     const std::string& currentBanner() const;
@@ -225,9 +226,13 @@ private:
     // The pull engine draws from its own copies of the shown banner's pools
     // and of the unseen-new list; they are brought up to date before a wish.
     void SyncPullEngine();
-    bool StandardShown() const;
+    // The fates the shown banner takes.
+    FateColour ShownFates() const;
+    const engine::Handle<engine::Text>& PriceTxt(Currency pay) const;
 
     bool started_ = false;
+    // What the "buyFate" panel was opened to pay with.
+    Currency buyWith_ = Currency::Primos;
 };
 
 // The main screen of the loaded scene, or null.

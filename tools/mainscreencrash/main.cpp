@@ -17,8 +17,8 @@
 // "crashBreedSpent" (zeroed with a reset, like the primogems).
 //
 // Usage: glimmer_mainscreen_crash_child <data dir> <asset dir> <seed>
-// Writes "r" to stdout once the screen has started, and "c" after each
-// frame's commit returned.
+// Writes "r" to stdout once the screen has started, and "c" after the commit
+// of each frame that stamped its number returned.
 
 #include <unistd.h>
 
@@ -175,10 +175,15 @@ int main(int argc, char** argv) {
         return 3;
     }
     auto& storage = *platform::storage::Shared();
-    bool ready = false;
-    host->loop().AddEndOfFrameHook([&storage, &ready] {
+    // Only a frame that stamped its number is reported: the parent counts
+    // the reports as frames it may find stamped. The frames in which a
+    // reloaded screen starts stamp nothing, and a slow machine may be killed
+    // right after one of them.
+    bool stamped = false;
+    host->loop().AddEndOfFrameHook([&storage, &stamped] {
         if (!storage.CommitFrame()) std::_Exit(5);
-        if (ready && write(STDOUT_FILENO, "c", 1) != 1) std::_Exit(4);
+        if (stamped && write(STDOUT_FILENO, "c", 1) != 1) std::_Exit(4);
+        stamped = false;
     });
     app::MainScreenConfig config;
     config.catalogue = std::make_shared<const game::Catalogue>(std::move(*loaded.catalogue));
@@ -187,7 +192,6 @@ int main(int argc, char** argv) {
     host->scene().Reload();
     host->Frames(1);
     if (write(STDOUT_FILENO, "r", 1) != 1) return 4;
-    ready = true;
 
     std::vector<game::CharacterPtr> bodies;
     std::set<std::string> owners;
@@ -235,6 +239,7 @@ int main(int argc, char** argv) {
         platform::storage::Prefs().SetInt("crashFrames", frame);
         platform::storage::Prefs().SetInt("crashPersistentFrame", persistentFrame);
         framesGeneral.Upsert({{"_id", "frame"}, {"n", frame}});
+        stamped = true;
         host->Frames(1);
     }
 }
