@@ -15,6 +15,7 @@
 #include "game/host/BreederHost.h"
 #include "game/persistence/DBLocal.h"
 #include "game/persistence/PrefKeys.h"
+#include "game/wallet/Wallet.h"
 #include "platform/clock/Clock.h"
 #include "platform/localization/Localization.h"
 
@@ -145,7 +146,8 @@ void DollBreederView::Cover(bool covered) {
 }
 
 void DollBreederView::colorText() {
-    if (auto* t = BreedingCost.get()) t->color = Hex(PrefKeys::PlayerPrimos.Get() < cost ? kCostShort : kCostAffordable);
+    const bool shortOfPrimos = Wallet().Balance(Currency::Primos) < cost;
+    if (auto* t = BreedingCost.get()) t->color = Hex(shortOfPrimos ? kCostShort : kCostAffordable);
 }
 
 CharacterPtr DollBreederView::result() const {
@@ -190,10 +192,9 @@ void DollBreederView::PassCharList(const std::vector<CharacterPtr>& chars) {
 // ---- breeding ---------------------------------------------------------------------------
 
 void DollBreederView::Breed() {
-    const std::int32_t balance = PrefKeys::PlayerPrimos.Get();
-    if (breedableCharList.empty() || balance < cost) return;
+    Wallet wallet;
     DollHolder2D* mixed = charMixed.get();
-    if (!mixed) return;
+    if (breedableCharList.empty() || wallet.Balance(Currency::Primos) < cost || !mixed) return;
     mixed->MixChars(breedableCharList);
 
     const std::string name = GenerateName(charNamesToBreed);
@@ -203,10 +204,9 @@ void DollBreederView::Breed() {
         engine::Log::Line("set cursed doll name::", name);
     }
 
-    const std::int32_t left = balance - cost;
-    PrefKeys::PlayerPrimos.Set(left);
+    wallet.Pay(Currency::Primos, cost);
     if (MainVC) MainVC->RefreshMoney();
-    if (left < cost) colorText();
+    if (wallet.Balance(Currency::Primos) < cost) colorText();
 
     // The parents glance at the child, the child back at them.
     for (const auto& h : charHolders2D) {

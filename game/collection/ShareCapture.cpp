@@ -28,7 +28,7 @@ std::string FileNameSafe(std::string_view text) {
 }
 
 bool CardPicturesArrived(const engine::GameObject* o) {
-    if (!o || !platform::assets::Shared()) return true;
+    if (!o || !platform::assets::Shared().HasFiles()) return true;
     for (const engine::Image* image : o->GetComponentsInChildren<engine::Image>()) {
         const auto& sprite = image->sprite;
         if (sprite && !sprite->texture && !sprite->address.empty()) return false;
@@ -67,13 +67,8 @@ engine::Routine CaptureAndShare(std::string fileName, std::function<void(bool, c
         co_return;
     }
     platform::share::PruneSharePictures(dir, kKeptCardPictures);
-    bool handedOver = false;
-    if (platform::share::ShareSheet* sheet = platform::share::Shared()) {
-        handedOver = sheet->ShareFile(path, "image/png", error);
-        if (!handedOver) engine::Log::Line("share failed: ", error);
-    } else {
-        engine::Log::Line("no share sheet; the picture is at ", path);
-    }
+    const bool handedOver = platform::share::Shared().ShareFile(path, "image/png", error);
+    if (!handedOver) engine::Log::Line("share failed: ", error);
     finish(handedOver, path);
 }
 

@@ -41,7 +41,7 @@ protected:
     void SetUp() override {
         BreederTest::SetUp();
         CaptureScreenFrom(host->renderer());
-        share = dynamic_cast<platform::share::RecordingShareSheet*>(platform::share::Shared());
+        share = dynamic_cast<platform::share::RecordingShareSheet*>(&platform::share::Shared());
         ASSERT_NE(share, nullptr);
     }
     // Frames until the share sheet got `count` calls: the picture is encoded
