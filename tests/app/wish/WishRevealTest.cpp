@@ -375,14 +375,20 @@ TEST_F(SharedLogoTest, ALogoThatNeverComesIsLeftOffAfterTheWait) {
 // That holds for a sheet that fails and for a device with no sheet at all.
 TEST_F(TenPullTest, AShareThatFailsGivesTheControlsBack) {
     Tap("SkipBtn");
-    Tap("doShare");
-    ASSERT_TRUE(RunUntilWorkersDone([&] { return Visible("doShare"); })) << "stuck in the share view";
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("share failed: ", 0) == 0; }));
-    EXPECT_TRUE(Visible("CloseBtn"));
-    EXPECT_FALSE(Visible("WishResultView/Logo"));
-    EXPECT_FALSE(Visible("doneShare"));
-    EXPECT_FALSE(Visible("ShareDoneHint"));
-    EXPECT_FALSE(Results().shareInFlight());
+    for (const bool sheetInstalled : {true, false}) {
+        platform::share::SetShared(sheetInstalled ? std::make_unique<platform::share::DesktopShareSheet>("/nonexistent/opener")
+                                                  : nullptr);
+        share = nullptr;
+        lines.clear();
+        Tap("doShare");
+        ASSERT_TRUE(RunUntilWorkersDone([&] { return Visible("doShare"); })) << "stuck in the share view, sheet " << sheetInstalled;
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("share failed: ", 0) == 0; }));
+        EXPECT_TRUE(Visible("CloseBtn"));
+        EXPECT_FALSE(Visible("WishResultView/Logo"));
+        EXPECT_FALSE(Visible("doneShare"));
+        EXPECT_FALSE(Visible("ShareDoneHint"));
+        EXPECT_FALSE(Results().shareInFlight());
+    }
 }
 
 }  // namespace
