@@ -9,6 +9,7 @@
 #include "app/screens/ArchiveBuilder.h"
 #include "app/screens/BannerScreens.h"
 #include "app/screens/BattleScreens.h"
+#include "app/screens/BreederScreens.h"
 #include "app/screens/PopConvertBuilder.h"
 #include "app/screens/ScreenKit.h"
 #include "app/screens/SmallWidgets.h"
@@ -322,6 +323,7 @@ void BuildBlocker(GameObject& root, game::MainWishViewController& mvc) {
 void WireBackKey(engine::EventSystem& events, engine::Scene& scene) {
     engine::Scene* s = &scene;
     events.onEscape.AddListener([s] {
+        if (CloseBreederScreensIfOpen(*s)) return;
         if (CloseArchiveIfOpen(*s)) return;
         if (auto* main = game::FindMainScreen(*s)) main->HidePopUp();
     });
@@ -416,6 +418,7 @@ game::MainWishViewController& BuildMainScreen(engine::Scene& scene, const MainSc
     BuildWishScreens(root, &mvc);
     BuildArchive(root, mvc);
     BuildBattleScreens(root, mvc, config.showcaseName);
+    BuildBreederScreens(root, mvc);
     BuildStarterPicker(root, mvc, cat);
     BuildStorageNotice(root, mvc);
     BuildBlocker(root, mvc);

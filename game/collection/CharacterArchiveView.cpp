@@ -377,6 +377,13 @@ void CharacterArchiveView::OnEnable() {
 void CharacterArchiveView::ShowBredChanges() {
     auto& bred = MainVC->NewBredCharsToShow();
     if (bred.empty()) return;
+    // The very first showing comes before the first start, which builds a
+    // tile for every bred character as stored now: tiles made here too
+    // would be doubles.
+    if (!started_) {
+        bred.clear();
+        return;
+    }
     engine::Log::Line("newbredchars count ", bred.size());
     const CharacterMap& cursed = MainVC->CursedCharRefMap();
     std::vector<bool> gone(savedCursedPortraits.size(), false);

@@ -59,6 +59,15 @@ Wallet::Result Wallet::Buy(FateColour colour, std::int32_t fates, Currency pay) 
     return {};
 }
 
+Wallet::Result Wallet::Pay(Currency pay, std::int64_t amount) {
+    if (amount < 0) return {Outcome::CannotPay, 0};
+    auto& prefs = Store();
+    const std::int32_t balance = CurrencyKey(pay).Get(prefs);
+    if (balance < amount) return {Outcome::CannotPay, 0};
+    CurrencyKey(pay).Set(prefs, static_cast<std::int32_t>(balance - amount));
+    return {};
+}
+
 std::int32_t Wallet::MostToBuy(Currency pay) const {
     const std::int32_t most = Balance(pay) / Price(pay);
     return std::clamp(most, 1, kMostFatesPerPurchase);

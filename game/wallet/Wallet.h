@@ -61,6 +61,9 @@ public:
     Result Spend(FateColour colour, std::int64_t fates);
     // Buys `fates` with `pay`; when the balance cannot pay, nothing changes.
     Result Buy(FateColour colour, std::int32_t fates, Currency pay);
+    // Pays `amount` of `pay` for something other than fates (a breeding);
+    // when the balance cannot pay, nothing changes.
+    Result Pay(Currency pay, std::int64_t amount);
     // The exchange offered to a short wish: primogems into the missing fates.
     Result Convert(FateColour colour, std::int32_t fates) { return Buy(colour, fates, Currency::Primos); }
 

@@ -321,12 +321,21 @@ void MainWishViewController::CopySavedCharInfo() {
 void MainWishViewController::ReadCursedCharInfo() {
     auto saved = DBLocal::Instance().ReadAllCursedCharInfo();
     if (!saved) return;
-    CursedCharRef.clear();
+    CharacterMap fresh;
     for (const auto& s : *saved) {
-        auto ch = std::make_shared<CharacterDataTree>();
+        if (s.CharID < ids::kFirstBred || s.CharID >= ids::kFirstBred + maxCharSaveSlots) {
+            // Loading it would let a rename file it under whatever that id
+            // means elsewhere (a weapon's, a main character's).
+            engine::Log::Line("ignoring stored bred character with id ", s.CharID);
+            continue;
+        }
+        CharacterPtr ch;
+        if (auto it = CursedCharRef.find(s.CharID); it != CursedCharRef.end() && it->second) ch = it->second;
+        else ch = std::make_shared<CharacterDataTree>();
         ch->LoadSave(s);
-        PutCursed(CursedCharRef, ch);
+        PutCursed(fresh, ch);
     }
+    CursedCharRef = std::move(fresh);
 }
 
 // ---- controls ---------------------------------------------------------------

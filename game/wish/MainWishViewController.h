@@ -31,6 +31,7 @@
 #include "game/host/ArchiveHost.h"
 #include "game/host/BannerHost.h"
 #include "game/host/BattleHost.h"
+#include "game/host/BreederHost.h"
 #include "game/host/RewardsHost.h"
 #include "game/wallet/Wallet.h"
 #include "game/catalogue/CharacterDataTree.h"
@@ -64,7 +65,8 @@ class MainWishViewController : public engine::Component,
                                public BannerHost,
                                public RewardsHost,
                                public ArchiveHost,
-                               public BattleHost {
+                               public BattleHost,
+                               public BreederHost {
 public:
     // --- Wallet constants ------------------------------------------------
     static constexpr std::int32_t defaultPlayerPrimos = PrefKeys::kStartingPrimos;
@@ -153,7 +155,7 @@ public:
     engine::Handle<engine::GameObject> StorageNotice;
     engine::Handle<engine::Text> StorageNoticeTxt;
 
-    // --- What the panels see (PanelHost, BannerHost, RewardsHost, ArchiveHost) --
+    // --- What the panels see (PanelHost, BannerHost, RewardsHost, ArchiveHost, BreederHost)
     std::weak_ptr<const void> LifeToken() const override { return Component::LifeToken(); }
     const CharacterDatabase& CharDataList() const override { return CharData; }
     const CharacterDatabase& WepDataList() const override { return WepData; }
@@ -181,6 +183,9 @@ public:
     void ShowNewCharAlert() override;
     void RefreshMailButton() override;
     void TrackDesignEvent(const std::string& name, float value) override;
+    const CharacterMap& CursedChars() const override { return CursedCharRef; }
+    std::vector<std::int32_t>& NewBredCharsList() override { return NewBredChars; }
+    std::int32_t MaxCharSaveSlots() const override { return maxCharSaveSlots; }
 
     // --- Operations -----------------------------------------------------------
     void SetBannerType(const std::string& banner) override;
@@ -192,7 +197,11 @@ public:
     void resetCharCopies();
     void BuildCharRef();
     void CopySavedCharInfo();
-    void ReadCursedCharInfo();
+    // Brings CursedCharRef to what storage holds. A record already in the
+    // table is updated in place, so every holder of it (archive tiles, the
+    // party, the breeder's parents) sees a rename or an overwrite; stored
+    // ids outside the save slots are left in the file and not loaded.
+    void ReadCursedCharInfo() override;
     void OnClickReview();
     // Whether the mail button should show now (first party member joined and
     // the mail window open or the first reward still unclaimed).

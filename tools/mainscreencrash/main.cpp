@@ -5,10 +5,16 @@
 //   a conversion and ten-pull  when they do not (the shortfall is bought)
 //   a banner unlock            through a locked banner button's offer
 //   a game reset               when the primogems cannot pay a conversion
+//   a breeding saved           into a random slot, free or occupied (the
+//                              overwrite question answered yes)
+//   a slot cleared             through the breeder's clear question
 // After a reset the same frame notes how many unlocks the files held, so the
 // parent can tell which unlock bonuses belong to the current game. Every
 // frame stamps its number into "314"; an unlock frame also into "123" (a
 // wish frame leaves "123" alone, as in the game, and commits one file).
+// A breeder frame writes, in the same frame, what each slot should now hold
+// into the journal collection "CrashBred" of "123", and adds the price to
+// "crashBreedSpent" (zeroed with a reset, like the primogems).
 //
 // With a fourth argument "battle" it fights instead, through the battle hub:
 // one overwhelming hit whenever the enemy can take one, frames of 50 ms of
@@ -24,10 +30,14 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <map>
+#include <set>
+#include <vector>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "app/screens/BreederScreens.h"
 #include "app/screens/MainScreenBuilder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -36,6 +46,8 @@
 #include "engine/ui/Selectable.h"
 #include "game/battle/BattleChooserView.h"
 #include "game/battle/BattleModeView.h"
+#include "game/breeder/DollBreederView.h"
+#include "game/breeder/DollHolder2D.h"
 #include "game/persistence/DBLocal.h"
 #include "game/persistence/PrefKeys.h"
 #include "game/presentation/BannerButtonItem.h"
@@ -102,6 +114,71 @@ void Fight(game::MainWishViewController& mvc, engine::Scene& scene) {
     if (!bm->Defeating() && bm->core.enemyCurrHealth > 0) bm->hurtEnemy(1.0f);
 }
 
+// The breeder's result doll answers for every catalogue character's own
+// parts at once, so a mix's record is whole when the save follows in the
+// same frame (the child has no pictures of its own).
+void AnswerParts(game::DollBreederView& view, const std::set<std::string>& owners) {
+    auto* mixed = view.charMixed.get();
+    if (!mixed || mixed->RequestPicture) return;
+    mixed->RequestPicture = [owners](const std::string& path, const std::string& file, game::DollPictureDone done) {
+        const std::string folder = path.size() > 6 ? path.substr(5, path.size() - 6) : std::string();
+        const std::string prefix = file.substr(0, file.find('_'));
+        if (!owners.count(folder + "/" + prefix)) return done(nullptr);
+        done(std::make_shared<engine::Sprite>());
+    };
+}
+
+// One breeder action: breed two or three parents and save into a random
+// slot, or clear a random occupied one. Returns false when nothing was done.
+bool BreederAction(game::MainWishViewController& mvc, engine::Scene& scene, engine::FastRng& rng,
+                   const std::vector<game::CharacterPtr>& bodies, const std::set<std::string>& owners,
+                   platform::storage::Collection journal) {
+    auto* view = scene.FindComponent<game::DollBreederView>(true);
+    if (!view) return false;
+    AnswerParts(*view, owners);
+    std::vector<game::CharacterPtr> occupied;
+    for (const auto& [id, ch] : mvc.CursedCharRef)
+        if (ch->BodyType != game::eBodyType::None) occupied.push_back(ch);
+    std::vector<game::CharacterPtr> parents;
+    const int count = 2 + static_cast<int>(rng.Below(2));
+    for (int i = 0; i < count; ++i) {
+        // Now and then a bred character is a parent again.
+        if (!occupied.empty() && rng.Below(3) == 0) parents.push_back(occupied[rng.Below(static_cast<std::uint32_t>(occupied.size()))]);
+        else parents.push_back(bodies[rng.Below(static_cast<std::uint32_t>(bodies.size()))]);
+    }
+    const bool clear = !occupied.empty() && rng.Below(4) == 0;
+    view->PassCharList(parents);
+    std::int32_t slot = 0;
+    if (clear) {
+        slot = occupied[rng.Below(static_cast<std::uint32_t>(occupied.size()))]->CharID;
+    } else {
+        if (K::PlayerPrimos.Get() < view->cost) return false;
+        view->Breed();
+        platform::storage::Prefs().SetInt("crashBreedSpent", platform::storage::Prefs().GetInt("crashBreedSpent", 0) + view->cost);
+        // A third of the saves go over a bred character, asked and confirmed.
+        slot = !occupied.empty() && rng.Below(3) == 0 ? occupied[rng.Below(static_cast<std::uint32_t>(occupied.size()))]->CharID
+                                                      : 2002 + static_cast<std::int32_t>(rng.Below(80));
+    }
+    const bool over = mvc.CursedCharRef.count(slot) > 0;
+    view->OpenSavePanel();
+    view->confirmSave(slot);
+    if (auto* pop = view->DoConfirmSavePop.get(); pop && pop->activeSelf()) view->confirmSave(slot);
+    if (clear) journal.Delete(slot);
+    else journal.Upsert({{"_id", slot}, {"name", view->result()->MemeName}});
+    auto counts = platform::storage::Shared()->Persistent().GetCollection("CrashBredCounts");
+    const char* kind = clear ? "clears" : over ? "overwrites" : "saves";
+    const auto counted = counts.FindById(kind);
+    counts.Upsert({{"_id", kind}, {"n", (counted ? counted->value("n", 0) : 0) + 1}});
+    view->turnOnSelf(false);
+    // The table must be what storage holds, at once.
+    std::map<std::int32_t, std::string> table, stored;
+    for (const auto& [id, ch] : mvc.CursedCharRef) table[id] = ch->MemeName;
+    for (const auto& doc : platform::storage::Shared()->Persistent().GetCollection("MyCursedCharInfo").FindAll())
+        stored[doc.value("CharID", 0)] = doc.value("MemeName", std::string());
+    if (table != stored) std::_Exit(6);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -161,6 +238,14 @@ int main(int argc, char** argv) {
     host->Frames(1);
     if (write(STDOUT_FILENO, "r", 1) != 1) return 4;
 
+    std::vector<game::CharacterPtr> bodies;
+    std::set<std::string> owners;
+    for (const auto& ch : config.catalogue->CharData.data)
+        if (ch->BodyType != game::eBodyType::None) {
+            bodies.push_back(ch);
+            owners.insert(ch->Name + "/" + std::to_string(ch->CharID));
+        }
+    auto journal = storage.Persistent().GetCollection("CrashBred");
     auto framesGeneral = storage.General().GetCollection("CrashFrames");
     auto framesPersistent = storage.Persistent().GetCollection("CrashFrames");
     int persistentFrame = 0;
@@ -187,8 +272,12 @@ int main(int argc, char** argv) {
                     mvc->ResetGameWithAd();
                     const int unlocks = storage.Persistent().GetCollection("UnlockedBanners").Count();
                     platform::storage::Prefs().SetInt("crashUnlockBase", unlocks);
+                    platform::storage::Prefs().SetInt("crashBreedSpent", 0);
                 }
             }
+        } else if (rng.Below(3) < 2 ? BreederAction(*mvc, host->scene(), rng, bodies, owners, journal) : false) {
+            persistentFrame = frame;
+            framesPersistent.Upsert({{"_id", "frame"}, {"n", frame}});
         } else if (UnlockOne(*mvc, rng)) {
             persistentFrame = frame;
             framesPersistent.Upsert({{"_id", "frame"}, {"n", frame}});

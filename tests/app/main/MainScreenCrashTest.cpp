@@ -1,10 +1,12 @@
 // Kills a child process that plays the real main screen (wishes,
-// conversions, unlocks, resets, one a frame) at random moments, and checks
-// after every kill that the save files open cleanly and agree with each
-// other: no fates spent without their wish, no wish without its copies,
-// history and starglitter, no unlock without its bonus. A second run kills
-// children that fight battles and checks that every stored drop and every
-// stored experience point is there exactly once.
+// conversions, unlocks, resets, breedings saved, overwritten and cleared,
+// one a frame) at random moments, and checks after every kill that the save
+// files open cleanly and agree with each other: no fates spent without
+// their wish, no wish without its copies, history and starglitter, no
+// unlock without its bonus, no slot holding anything but the old or the
+// new bred character, whole. A second run kills children that fight
+// battles and checks that every stored drop and every stored experience
+// point is there exactly once.
 
 #include <gtest/gtest.h>
 
@@ -38,6 +40,9 @@ struct Totals {
     int frames = 0;
     int pulls = 0;
     int unlocks = 0;
+    int bred = 0;
+    int overwrites = 0;
+    int clears = 0;
 };
 
 Totals CheckInvariants(const std::string& dir, int run, const std::map<int, game::CharacterPtr>& catalogue) {
@@ -85,13 +90,51 @@ Totals CheckInvariants(const std::string& dir, int run, const std::map<int, game
     // per unlock of this game, minus one per pull.
     const int primos = K::PlayerPrimos.Get(prefs);
     EXPECT_GE(primos, 0);
-    EXPECT_EQ((28800 - primos) % 160, 0) << primos;
-    const int bought = (28800 - primos) / 160;
+    const int breedSpent = prefs.GetInt("crashBreedSpent", 0);
+    EXPECT_EQ(breedSpent % 10, 0);
+    EXPECT_EQ((28800 - primos - breedSpent) % 160, 0) << primos << " after " << breedSpent << " spent on breeding";
+    const int bought = (28800 - primos - breedSpent) / 160;
     t.unlocks = st.Persistent().GetCollection("UnlockedBanners").Count();
     const int unlocksThisGame = t.unlocks - prefs.GetInt("crashUnlockBase", 0);
     EXPECT_GE(unlocksThisGame, 0);
     EXPECT_EQ(K::PlayerFates.Get(prefs), 180 + bought + 20 * unlocksThisGame - t.pulls);
     EXPECT_GE(K::PlayerFates.Get(prefs), 0);
+
+    // Bred characters: every slot holds what the journal written in the same
+    // frame says, whole, and nothing else is stored.
+    std::map<int, std::string> journal, slots;
+    for (const auto& doc : st.Persistent().GetCollection("CrashBred").FindAll())
+        journal[doc.value("_id", 0)] = doc.value("name", std::string());
+    for (const auto& doc : st.Persistent().GetCollection("MyCursedCharInfo").FindAll()) {
+        const auto saved = game::docs::ToCharacter(doc);
+        SCOPED_TRACE("slot " + std::to_string(saved.CharID));
+        EXPECT_EQ(doc.value("_id", 0), saved.CharID);
+        EXPECT_GE(saved.CharID, 2002);
+        EXPECT_LE(saved.CharID, 2081);
+        EXPECT_NE(saved.BodyType, game::eBodyType::None);
+        EXPECT_FALSE(saved.MemeName.empty());
+        EXPECT_GT(saved.JoinTimestamp, 0);
+        EXPECT_EQ(saved.CopiesOwned, 0);
+        EXPECT_FALSE(saved.CurseSave.empty());
+        for (const auto& [part, entry] : saved.CurseSave) {
+            // Every entry names the catalogue character that owns the picture.
+            const auto slash = entry.find('/');
+            const auto it = slash == std::string::npos ? catalogue.end()
+                                                       : catalogue.find(std::atoi(entry.c_str() + slash + 1));
+            EXPECT_TRUE(it != catalogue.end() && it->second->Name == entry.substr(0, slash)) << part << " = " << entry;
+        }
+        EXPECT_FLOAT_EQ(saved.CursedHairColor._a, 1.0f);
+        EXPECT_FLOAT_EQ(saved.CursedSkinColor._a, 1.0f);
+        slots[saved.CharID] = saved.MemeName;
+    }
+    EXPECT_EQ(slots, journal);
+    t.bred = static_cast<int>(slots.size());
+    auto count = [&st](const char* kind) {
+        auto doc = st.Persistent().GetCollection("CrashBredCounts").FindById(kind);
+        return doc ? doc->value("n", 0) : 0;
+    };
+    t.overwrites = count("overwrites");
+    t.clears = count("clears");
     return t;
 }
 
@@ -103,7 +146,7 @@ TEST(MainScreenCrashTest, EveryPlayerActionIsWhollyThereOrWhollyAbsentAfterSigki
     std::mt19937 rng(20261223);
     std::unique_ptr<glimmer_test::TempDir> dir;
     int framesInFolder = 0;
-    long long frames = 0, pulls = 0, unlocks = 0;
+    long long frames = 0, pulls = 0, unlocks = 0, bred = 0, overwrites = 0, clears = 0;
     for (int run = 0; run < kKills; ++run) {
         if (run % kKillsPerFolder == 0) {
             framesInFolder = 0;
@@ -125,14 +168,21 @@ TEST(MainScreenCrashTest, EveryPlayerActionIsWhollyThereOrWhollyAbsentAfterSigki
         framesInFolder = t.frames;
         pulls = std::max<long long>(pulls, t.pulls);
         unlocks = std::max<long long>(unlocks, t.unlocks);
+        bred = std::max<long long>(bred, t.bred);
+        overwrites = std::max<long long>(overwrites, t.overwrites);
+        clears = std::max<long long>(clears, t.clears);
         if (HasFailure()) return;
     }
     // Not vacuous: the children really played between the kills.
     EXPECT_GT(frames, kKills);
     EXPECT_GT(pulls, 0);
     EXPECT_GT(unlocks, 0);
-    std::printf("main screen crash test: %d kills, %lld frames committed, up to %lld pulls and %lld unlocks in one folder\n",
-                kKills, frames, pulls, unlocks);
+    EXPECT_GT(bred, 1);
+    EXPECT_GT(overwrites, 0);
+    EXPECT_GT(clears, 0);
+    std::printf("main screen crash test: %d kills, %lld frames committed; in one folder up to %lld pulls, %lld unlocks, "
+                "%lld bred characters, %lld overwrites and %lld clears\n",
+                kKills, frames, pulls, unlocks, bred, overwrites, clears);
 }
 
 // Battle children: primogems are the starting balance plus the drops of the

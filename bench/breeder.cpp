@@ -1,0 +1,167 @@
+// The breeder, off-screen, as the game runs it, with four parents whose
+// part pictures are already in the picture cache.
+//   Breed         one press of the breed button: the mix of four parents,
+//                 the name, the result record and its doll. Goal: at most
+//                 2 ms, so it lands in the frame it was pressed in.
+//   BlinkFrame    one frame of the breeder with five dolls blinking and
+//                 glancing. Goal: the worst frame ("worst_ms") at most 16 ms.
+//   SaveFrame     saving the result into a free slot and the frame that
+//                 commits it. Goal: at most 16 ms, one frame.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/GameServices.h"
+#include "app/SpriteStreamer.h"
+#include "app/screens/BreederScreens.h"
+#include "engine/core/Log.h"
+#include "engine/host/Host.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
+#include "game/breeder/DollBreederView.h"
+#include "game/breeder/DollHolder2D.h"
+#include "game/persistence/DBLocal.h"
+#include "game/persistence/PrefKeys.h"
+#include "game/wish/MainWishViewController.h"
+#include "platform/assets/AssetSystem.h"
+#include "platform/storage/Storage.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double Ms(Clock::time_point since) { return std::chrono::duration<double, std::milli>(Clock::now() - since).count(); }
+
+std::filesystem::path TempFolder() {
+    std::random_device rd;
+    auto p = std::filesystem::temp_directory_path() / ("glimmer-bench-" + std::to_string(rd()));
+    std::filesystem::create_directories(p);
+    return p;
+}
+
+std::string AssetRoot() {
+    return platform::assets::DefaultRoot((std::filesystem::canonical("/proc/self/exe").parent_path()).string());
+}
+
+struct Game {
+    std::unique_ptr<engine::Host> host;
+    std::filesystem::path dir = TempFolder();
+
+    bool Start() {
+        engine::Log::SetSink([](std::string_view) {});
+        app::GameServicesOptions options;
+        options.dataDir = dir.string();
+        options.assetRoot = AssetRoot();
+        options.realUrlOpener = false;
+        options.prefetchedKey = app::PrefetchSaveKey(options);
+        std::string error;
+        host = engine::Host::Create({}, error);
+        if (!host || !app::InstallGameServices(*host, options, error)) return false;
+        host->scene().Reload();
+        host->Frames(1);
+        if (auto* mvc = Main(); mvc && mvc->ChooseBoy) mvc->ChooseBoy->onClick.Invoke();
+        game::PrefKeys::PlayerPrimos.Set(1'000'000'000);
+        std::vector<game::CharacterPtr> party;
+        for (const auto& ch : Main()->CharData.data)
+            if (ch->BodyType != game::eBodyType::None && party.size() < 4) party.push_back(ch);
+        app::OpenBreeder(host->scene(), party);
+        // Every part of the four parents into the cache, and the child's
+        // defaults too: breed once and let the pictures arrive.
+        Breeder()->Breed();
+        for (int i = 0; i < 3000 && !Drawn(); ++i) host->Frames(1);
+        return Drawn();
+    }
+    bool Drawn() {
+        auto* view = Breeder();
+        for (auto& h : view->charHolders2D)
+            for (auto& l : h->charImgs)
+                if (l->gameObject().activeSelf() && (!l->sprite || !l->sprite->texture)) return false;
+        return view->charMixed->pendingMixAnswers() == 0 && app::SpriteStreamer::Pending() == 0;
+    }
+    game::MainWishViewController* Main() { return game::FindMainScreen(host->scene()); }
+    game::DollBreederView* Breeder() { return host->scene().FindComponent<game::DollBreederView>(true); }
+    void Stop() {
+        host.reset();
+        game::DBLocal::Replace(nullptr);
+        platform::storage::SetShared(nullptr);
+        platform::assets::SetShared(nullptr);
+        std::filesystem::remove_all(dir);
+    }
+};
+
+void Breed(benchmark::State& state) {
+    Game game;
+    if (!game.Start()) {
+        state.SkipWithError("the game could not start");
+        return;
+    }
+    auto* view = game.Breeder();
+    int owed = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        view->Breed();
+        state.SetIterationTime(Ms(t0) / 1000.0);
+        owed = std::max(owed, view->charMixed->pendingMixAnswers());
+        game.host->Frames(1);
+    }
+    state.counters["answers_owed"] = owed;  // 0: every part came from the cache
+    game.Stop();
+}
+BENCHMARK(Breed)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(300);
+
+void BlinkFrame(benchmark::State& state) {
+    Game game;
+    if (!game.Start()) {
+        state.SkipWithError("the game could not start");
+        return;
+    }
+    double worst = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        game.host->Frames(1);
+        const double ms = Ms(t0);
+        worst = std::max(worst, ms);
+        state.SetIterationTime(ms / 1000.0);
+    }
+    state.counters["worst_ms"] = worst;
+    state.counters["dolls"] = 5;
+    game.Stop();
+}
+BENCHMARK(BlinkFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(600);
+
+void SaveFrame(benchmark::State& state) {
+    Game game;
+    if (!game.Start()) {
+        state.SkipWithError("the game could not start");
+        return;
+    }
+    auto* view = game.Breeder();
+    std::int32_t slot = game::ids::kFirstBred;
+    for (auto _ : state) {
+        view->Breed();
+        view->OpenSavePanel();
+        game.host->Frames(1);
+        const auto t0 = Clock::now();
+        view->confirmSave(slot);
+        game.host->Frames(1);  // the frame's commit
+        state.SetIterationTime(Ms(t0) / 1000.0);
+        slot = slot + 1 < game::ids::kFirstBred + game::ids::kBredSlots ? slot + 1 : game::ids::kFirstBred;
+        // Keep the next slot free: clear it through the breeder.
+        if (game.Main()->CursedCharRef.count(slot)) {
+            view->PassCharList(view->cachedCharList);
+            view->confirmSave(slot);
+            view->confirmSave(slot);
+            game.host->Frames(1);
+        }
+    }
+    game.Stop();
+}
+BENCHMARK(SaveFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(100);
+
+}  // namespace
