@@ -9,6 +9,7 @@
 #include "app/screens/BannerScreens.h"
 #include "app/screens/PopConvertBuilder.h"
 #include "app/screens/ScreenKit.h"
+#include "app/screens/ShowcaseScreens.h"
 #include "app/screens/SmallWidgets.h"
 #include "app/screens/WishScreens.h"
 #include "app/SpriteStreamer.h"
@@ -405,6 +406,7 @@ game::MainWishViewController& BuildMainScreen(engine::Scene& scene, const MainSc
     // The wish animation and history draw over the screen; the picker and the
     // blocker over everything.
     BuildWishScreens(root, &mvc);
+    BuildShowcaseScreens(root, &mvc, config.showcase, config.showcaseSettingsFile);
     BuildStarterPicker(root, mvc, cat);
     BuildStorageNotice(root, mvc);
     BuildBlocker(root, mvc);

@@ -23,6 +23,7 @@
 #include "engine/core/Math.h"
 
 #include "game/catalogue/CatalogueLoader.h"
+#include "game/showcase/ShowcaseSettings.h"
 #include "game/wish/MainWishViewController.h"
 
 namespace engine {
@@ -41,6 +42,10 @@ struct MainScreenConfig {
     // Empty: the built-in ones.
     std::vector<engine::Color> elementColors;
     std::vector<std::string> elementalSprites;
+    // Where the showcase lookup goes, and the settings file named when it
+    // goes nowhere.
+    game::ShowcaseSettings showcase;
+    std::string showcaseSettingsFile;
 };
 
 // Builds the screen into `scene` (as the scene's builder does on every
