@@ -10,6 +10,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/showcase/EquipmentItemCardView.h"
@@ -29,15 +30,15 @@ namespace {
 // ---- small pieces ---------------------------------------------------------------
 
 // Background tints of the card per element (Pyro .. Geo), deep enough for
-// light text on top.
+// light text on top; opaque, so nothing beneath shows through.
 const Color kCardColors[] = {
-    Color{0.36f, 0.14f, 0.12f, 0.97f},  // Pyro
-    Color{0.11f, 0.20f, 0.38f, 0.97f},  // Hydro
-    Color{0.10f, 0.30f, 0.28f, 0.97f},  // Anemo
-    Color{0.25f, 0.15f, 0.38f, 0.97f},  // Electro
-    Color{0.17f, 0.29f, 0.11f, 0.97f},  // Dendro
-    Color{0.16f, 0.28f, 0.36f, 0.97f},  // Cryo
-    Color{0.33f, 0.24f, 0.10f, 0.97f},  // Geo
+    Color{0.36f, 0.14f, 0.12f, 1.0f},  // Pyro
+    Color{0.11f, 0.20f, 0.38f, 1.0f},  // Hydro
+    Color{0.10f, 0.30f, 0.28f, 1.0f},  // Anemo
+    Color{0.25f, 0.15f, 0.38f, 1.0f},  // Electro
+    Color{0.17f, 0.29f, 0.11f, 1.0f},  // Dendro
+    Color{0.16f, 0.28f, 0.36f, 1.0f},  // Cryo
+    Color{0.33f, 0.24f, 0.10f, 1.0f},  // Geo
 };
 const Color kCardInner{0.04f, 0.05f, 0.09f, 0.55f};
 
@@ -157,7 +158,7 @@ game::PlayerCardView& BuildPlayerCard(GameObject& root, game::MainWishViewContro
     view.mainVC = mvc;
     view.cardColors.assign(std::begin(kCardColors), std::end(kCardColors));
 
-    auto& bg = Panel(o, "CardBg", 50, 36, 1820, 1008, kPanel, 36);
+    auto& bg = Panel(o, "CardBg", 50, 36, 1820, 1008, kPanel.WithAlpha(1.0f), 36);
     view.CardBg = &bg;
     GameObject& card = bg.gameObject();
 
@@ -206,12 +207,14 @@ game::PlayerCardView& BuildPlayerCard(GameObject& root, game::MainWishViewContro
     Label(lock.gameObject(), "Text", 0, 0, 32, 32, "!", 22, kInk, TextAnchor::MiddleCenter, true);
     view.toggleSplash = &toggle;
     GameObject& msgAnchor = Node(card, "LockedMsgAnchor", 140, 390, 480, 80);
-    auto& msgBg = Panel(msgAnchor, "warningPopMsgItem", 0, 0, 480, 80, Color{0.05f, 0.05f, 0.08f, 0.92f}, 20);
-    msgBg.raycastTarget = false;
-    auto& group = msgBg.gameObject().AddComponent<engine::CanvasGroup>();
+    // The group is the object's only fadable part, so fades reach the whole message.
+    GameObject& msgItem = Node(msgAnchor, "warningPopMsgItem", 0, 0, 480, 80);
+    auto& group = msgItem.AddComponent<engine::CanvasGroup>();
     group.alpha = 0.0f;
     group.blocksRaycasts = false;
-    auto& msg = Label(msgBg.gameObject(), "Text", 16, 0, 448, 80,
+    auto& msgBg = Panel(msgItem, "Bg", 0, 0, 480, 80, Color{0.05f, 0.05f, 0.08f, 0.92f}, 20);
+    msgBg.raycastTarget = false;
+    auto& msg = Label(msgItem, "Text", 16, 0, 448, 80,
                       Tr("ShowcaseSplashLocked", "Own this character to see its full art"), 24, kInk,
                       TextAnchor::MiddleCenter);
     msg.bestFit = true;
@@ -250,7 +253,9 @@ game::PlayerCardView& BuildPlayerCard(GameObject& root, game::MainWishViewContro
     }
 
     // Stats.
+    // A column: rows a character lacks close up instead of leaving gaps.
     GameObject& stats = Node(mid, "Stats", 0, 346, 500, 470);
+    stats.AddComponent<engine::VerticalLayoutGroup>().spacing = 4;
     StatRow(stats, "RowHP", 0, "Stat_HP", "HP", view.txt_HP);
     StatRow(stats, "RowATK", 50, "Stat_ATK", "ATK", view.txt_ATK);
     StatRow(stats, "RowDEF", 100, "Stat_DEF", "DEF", view.txt_DEF);

@@ -127,7 +127,9 @@ engine::Routine ShowcaseLookup::MakeRequest(std::int32_t playerID) {
     request_ = client->Get(req);
     ++requestsSent_;
     auto pending = request_;
-    co_await engine::WaitUntil{[pending] { return pending->done(); }};
+    // The condition captures only `this`: g++ 12 destroys a co_await
+    // operand's temporaries twice, harmless only for trivial captures.
+    co_await engine::WaitUntil{[this] { return !request_ || request_->done(); }};
 
     const platform::http::Response& res = pending->response();
     if (!res.Succeeded()) {

@@ -179,7 +179,6 @@ void LoopbackServer::Serve() {
     sigemptyset(&pipe);
     sigaddset(&pipe, SIGPIPE);
     pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
-    const timespec none{0, 0};
     while (!stop_) {
         pollfd p{listenFd_, POLLIN, 0};
         if (::poll(&p, 1, 50) <= 0) continue;
@@ -188,11 +187,19 @@ void LoopbackServer::Serve() {
         timeval tv{5, 0};
         ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
         ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
-        HandleConnection(fd);
-        ::close(fd);
-        while (sigtimedwait(&pipe, nullptr, &none) > 0) {
-        }
+        // One thread per connection: a reply held back on purpose (a test of
+        // a silent server) must not hold up the next request.
+        workers_.emplace_back([this, fd, pipe] {
+            pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+            HandleConnection(fd);
+            ::close(fd);
+            const timespec none{0, 0};
+            while (sigtimedwait(&pipe, nullptr, &none) > 0) {
+            }
+        });
     }
+    for (auto& w : workers_) w.join();
+    workers_.clear();
 }
 
 void LoopbackServer::HandleConnection(int fd) {

@@ -1,8 +1,8 @@
 #pragma once
 // A small HTTP/1.1 server on 127.0.0.1 for trying the showcase lookup
 // without the real service, and for the tests of the game's HTTP client.
-// One connection at a time, one request per connection ("Connection:
-// close"), on a thread of its own; never reachable from another machine.
+// One request per connection ("Connection: close"), each connection on a
+// thread of its own; never reachable from another machine.
 //
 // What it answers comes from a handler; ReplayFolder answers
 // "/api/uid/<id>" from recorded replies in a folder:
@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace showcase_replay {
 
@@ -77,6 +78,7 @@ private:
     int listenFd_ = -1;
     int port_ = 0;
     std::thread thread_;
+    std::vector<std::thread> workers_;  // joined when the server stops
     std::atomic<bool> stop_{false};
     mutable std::mutex mutex_;
     std::condition_variable wake_;
