@@ -1,6 +1,10 @@
 #include "engine/render/Fonts.h"
 
 #include <SDL_ttf.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -52,7 +56,30 @@ FontLibrary::~FontLibrary() {
     // Fonts are closed only if SDL_ttf is still up; at process exit it may not be.
     if (TTF_WasInit() != 0) {
         for (auto& [key, font] : open_) TTF_CloseFont(font);
+        // Only once no font reads them any more.
+        for (auto& [path, file] : files_)
+            if (file.data != nullptr) munmap(const_cast<void*>(file.data), file.size);
     }
+}
+
+const FontLibrary::MappedFile* FontLibrary::Map(const std::string& path) {
+    if (auto it = files_.find(path); it != files_.end()) return it->second.data != nullptr ? &it->second : nullptr;
+    MappedFile file;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        struct stat st {};
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+            void* p = mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (p != MAP_FAILED) {
+                file.data = p;
+                file.size = static_cast<std::size_t>(st.st_size);
+            }
+        }
+        ::close(fd);
+    }
+    // A failure is remembered too, so a broken file is not retried per size.
+    auto& kept = files_[path] = file;
+    return kept.data != nullptr ? &kept : nullptr;
 }
 
 bool FontLibrary::Init(std::string& error) {
@@ -115,7 +142,11 @@ TTF_Font* FontLibrary::Font(int face, int pixelSize, bool bold, bool italic) {
     if (auto it = open_.find(key); it != open_.end()) return it->second;
     const Face& f = chain_[static_cast<std::size_t>(face)];
     const long index = f.cjk ? cjkVariant_ : 0;
-    TTF_Font* font = TTF_OpenFontIndex((bold ? f.bold : f.regular).c_str(), pixelSize, index);
+    const MappedFile* file = Map(bold ? f.bold : f.regular);
+    if (file == nullptr) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(file->data, static_cast<int>(file->size));
+    if (rw == nullptr) return nullptr;
+    TTF_Font* font = TTF_OpenFontIndexRW(rw, 1, pixelSize, index);
     if (font == nullptr) return nullptr;
     if (bold && f.bold == f.regular) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     if (italic) TTF_SetFontStyle(font, TTF_GetFontStyle(font) | TTF_STYLE_ITALIC);

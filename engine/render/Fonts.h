@@ -43,6 +43,9 @@ public:
     int FaceFor(char32_t codepoint, bool bold);
     // Opened on first use, kept for the life of the process.
     TTF_Font* Font(int face, int pixelSize, bool bold, bool italic);
+    // How many font files have been mapped: each file once, however many
+    // sizes and styles are opened from it.
+    std::size_t FilesMapped() const { return files_.size(); }
 
     ~FontLibrary();
 
@@ -53,10 +56,18 @@ private:
         int collectionIndex = 0;
         bool cjk = false;
     };
+    // A font file mapped into memory once; every size opened from it reads
+    // the same pages instead of opening and parsing the file again.
+    struct MappedFile {
+        const void* data = nullptr;
+        std::size_t size = 0;
+    };
     FontLibrary() = default;
+    const MappedFile* Map(const std::string& path);
 
     std::vector<Face> chain_;
     std::map<std::tuple<int, int, bool, bool>, TTF_Font*> open_;
+    std::map<std::string, MappedFile> files_;
     std::unordered_map<std::uint64_t, int> faceOf_;
     int cjkVariant_ = 2;
     std::uint64_t generation_ = 1;

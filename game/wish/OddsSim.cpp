@@ -120,42 +120,72 @@ void SimulateResult::Add(const SimulateResult& o) {
     for (std::size_t i = 0; i < five_star_pity_histogram.size(); ++i) five_star_pity_histogram[i] += o.five_star_pity_histogram[i];
 }
 
+namespace {
+
+// One chunk of wishes on a banner kind known at compile time: with the kind a
+// constant and the rules, pools, counters and generator all locals, the pull
+// rules inline into one loop that keeps its state in registers and never
+// stores a PullResult. The draws are the very calls the game makes, so a seed
+// gives the same outcome as pulling through the game.
+template <BannerKind K>
+SimulateResult SimulateChunk(const SimBanner& banner, const pulls::PullState& start, std::int64_t begin, std::int64_t end,
+                             int wishSize, std::uint64_t chunkSeed, std::atomic<std::int64_t>& done) {
+    SimulateResult r;
+    const pulls::BannerRules rules{K, banner.rules.latestBanner};
+    const pulls::PoolSizes pools = banner.pools;
+    pulls::PullState s = start;
+    engine::FastRng rng(chunkSeed);
+    std::int64_t five = 0, four = 0, three = 0, featured5 = 0, won = 0, lost = 0, radiance = 0, featured4 = 0;
+    std::int64_t sinceReport = 0;
+    for (std::int64_t w = begin; w < end; ++w) {
+        pulls::WishChances chances;
+        for (int i = 0; i < wishSize; ++i) {
+            const pulls::PullResult p = pulls::Pull(s, chances, rules, pools, rng);
+            if (p.rarity == 5) {
+                ++five;
+                ++r.five_star_pity_histogram[static_cast<std::size_t>(std::clamp(p.pity5At, 0, 90))];
+                featured5 += p.featured;
+                won += p.won5050;
+                lost += p.lost5050;
+                radiance += p.capturingRadiance;
+            } else if (p.rarity == 4) {
+                ++four;
+                featured4 += p.featured;
+            } else {
+                ++three;
+            }
+        }
+        if (++sinceReport == kProgressStep) {
+            done.fetch_add(sinceReport, std::memory_order_relaxed);
+            sinceReport = 0;
+        }
+    }
+    done.fetch_add(sinceReport, std::memory_order_relaxed);
+    r.pulls = (end - begin) * wishSize;
+    r.five_star = five;
+    r.four_star = four;
+    r.three_star = three;
+    r.featured_five_star = featured5;
+    r.won_5050 = won;
+    r.lost_5050 = lost;
+    r.capturing_radiance = radiance;
+    r.four_star_on_banner = featured4;
+    return r;
+}
+
+}  // namespace
+
 SimulateResult Simulate(const SimBanner& banner, const pulls::PullState& start, std::int64_t wishes, int wishSize,
                         std::uint64_t seed, int threads, const Progress& progress) {
     std::vector<SimulateResult> parts(static_cast<std::size_t>((wishes + kWishesPerChunk - 1) / kWishesPerChunk));
     RunChunks(threads, wishes, kWishesPerChunk, progress, [&](std::int64_t c, std::int64_t begin, std::int64_t end, std::atomic<std::int64_t>& done) {
-        SimulateResult r;
-        pulls::PullState s = start;
-        engine::FastRng rng(SeedFor(seed, c));
-        std::int64_t sinceReport = 0;
-        for (std::int64_t w = begin; w < end; ++w) {
-            pulls::WishChances chances;
-            for (int i = 0; i < wishSize; ++i) {
-                const pulls::PullResult p = pulls::Pull(s, chances, banner.rules, banner.pools, rng);
-                switch (p.rarity) {
-                    case 5:
-                        ++r.five_star;
-                        ++r.five_star_pity_histogram[static_cast<std::size_t>(std::clamp(p.pity5At, 0, 90))];
-                        r.featured_five_star += p.featured;
-                        r.won_5050 += p.won5050;
-                        r.lost_5050 += p.lost5050;
-                        r.capturing_radiance += p.capturingRadiance;
-                        break;
-                    case 4:
-                        ++r.four_star;
-                        r.four_star_on_banner += p.featured;
-                        break;
-                    default: ++r.three_star; break;
-                }
-            }
-            if (++sinceReport == kProgressStep) {
-                done.fetch_add(sinceReport);
-                sinceReport = 0;
-            }
+        const std::uint64_t chunkSeed = SeedFor(seed, c);
+        SimulateResult& out = parts[static_cast<std::size_t>(c)];
+        switch (banner.rules.kind) {
+            case BannerKind::Limited: out = SimulateChunk<BannerKind::Limited>(banner, start, begin, end, wishSize, chunkSeed, done); break;
+            case BannerKind::Weapon: out = SimulateChunk<BannerKind::Weapon>(banner, start, begin, end, wishSize, chunkSeed, done); break;
+            case BannerKind::Standard: out = SimulateChunk<BannerKind::Standard>(banner, start, begin, end, wishSize, chunkSeed, done); break;
         }
-        done.fetch_add(sinceReport);
-        r.pulls = (end - begin) * wishSize;
-        parts[static_cast<std::size_t>(c)] = r;
     });
     SimulateResult total;
     for (const auto& p : parts) total.Add(p);

@@ -19,6 +19,8 @@
 #include <array>
 #include <cstdint>
 
+#define GLIMMER_PULL_INLINE [[gnu::always_inline]] inline
+
 namespace game::pulls {
 
 enum class BannerKind : std::uint8_t { Limited, Weapon, Standard };
@@ -118,7 +120,7 @@ struct Thresholds {
     float t4;
 };
 
-inline Thresholds Advance(PullState& s, WishChances& w, BannerKind kind) {
+GLIMMER_PULL_INLINE Thresholds Advance(PullState& s, WishChances& w, BannerKind kind) {
     ++s.pity5;
     ++s.pity4;
     float t5 = kBase5;
@@ -135,12 +137,12 @@ inline Thresholds Advance(PullState& s, WishChances& w, BannerKind kind) {
 }
 
 template <class Rng>
-inline std::int32_t PickIndex(Rng& rng, std::int32_t count) {
+GLIMMER_PULL_INLINE std::int32_t PickIndex(Rng& rng, std::int32_t count) {
     return static_cast<std::int32_t>(rng.Below(count));
 }
 
 template <class Rng>
-inline void FiveStar(PullState& s, const BannerRules& b, const PoolSizes& pools, Rng& rng, PullResult& r) {
+GLIMMER_PULL_INLINE void FiveStar(PullState& s, const BannerRules& b, const PoolSizes& pools, Rng& rng, PullResult& r) {
     r.rarity = 5;
     r.pity5At = s.pity5;
     if (b.kind == BannerKind::Limited) {
@@ -240,7 +242,7 @@ inline void FiveStar(PullState& s, const BannerRules& b, const PoolSizes& pools,
 }
 
 template <class Rng>
-inline void FourStar(PullState& s, const BannerRules& b, const PoolSizes& pools, Rng& rng, PullResult& r) {
+GLIMMER_PULL_INLINE void FourStar(PullState& s, const BannerRules& b, const PoolSizes& pools, Rng& rng, PullResult& r) {
     r.rarity = 4;
     const std::int32_t m = s.pullsSince4StarChar;
     const std::int32_t n = s.pullsSince4StarWep;
@@ -270,7 +272,7 @@ inline void FourStar(PullState& s, const BannerRules& b, const PoolSizes& pools,
 
 // One pull. `w` must be the same object for every pull of one wish.
 template <class Rng>
-inline PullResult Pull(PullState& s, WishChances& w, const BannerRules& b, const PoolSizes& pools, Rng& rng) {
+GLIMMER_PULL_INLINE PullResult Pull(PullState& s, WishChances& w, const BannerRules& b, const PoolSizes& pools, Rng& rng) {
     PullResult r;
     const Thresholds t = Advance(s, w, b.kind);
     const float u = rng.Unit();

@@ -207,6 +207,26 @@ TEST_F(TextRenderTest, EveryLanguageOfTheTableFindsGlyphs) {
     }
 }
 
+TEST_F(TextRenderTest, EachFontFileIsReadOnceWhateverTheSizesStylesAndHanVariant) {
+    FontLibrary& fonts = FontLibrary::Shared();
+    const int han = fonts.FaceFor(U'願', false);
+    ASSERT_NE(fonts.Font(0, 21, false, false), nullptr);
+    ASSERT_NE(fonts.Font(han, 21, false, false), nullptr);
+    const std::size_t mapped = fonts.FilesMapped();
+    for (int size = 8; size <= 96; size += 11) {
+        ASSERT_NE(fonts.Font(0, size, false, false), nullptr);
+        ASSERT_NE(fonts.Font(0, size, false, true), nullptr);
+        ASSERT_NE(fonts.Font(han, size, false, false), nullptr);
+    }
+    // The other Han shapes are another face of the same collection file.
+    fonts.SetCjkVariant(0);
+    TTF_Font* japanese = fonts.Font(han, 30, false, false);
+    ASSERT_NE(japanese, nullptr);
+    EXPECT_TRUE(TTF_GlyphIsProvided32(japanese, U'願'));
+    fonts.SetCjkVariantForLanguage("Chinese (Simplified)");
+    EXPECT_EQ(fonts.FilesMapped(), mapped);
+}
+
 TEST_F(TextRenderTest, UnchangedTextIsNotLaidOutOrRasterisedAgain) {
     // Inside a column that sizes it: layout asks for free and wrapped sizes.
     GameObject& column = Box("Column", 0, 0, 300, 600);
