@@ -19,17 +19,6 @@ if(GLIMMER_SANITIZE)
   target_compile_options(glimmer_flags INTERFACE -Wno-maybe-uninitialized)
 endif()
 
-if(GLIMMER_FUZZ)
-  # Every library is instrumented for the fuzzer; only the fuzz programs
-  # link its driver.
-  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    message(FATAL_ERROR "GLIMMER_FUZZ needs clang (the fuzz preset sets it)")
-  endif()
-  set(_fz -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_compile_options(${_fz})
-  add_link_options(-fsanitize=address,undefined)
-endif()
-
 # One helper for every folder: all sources below DIR, picked up automatically
 # so that adding a file needs no edit here.
 function(glimmer_sources out dir)
