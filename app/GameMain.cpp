@@ -1,7 +1,6 @@
 #include "app/GameMain.h"
 
-#include <SDL.h>
-
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 
@@ -33,10 +32,10 @@ int RunGame(int argc, const char* const* argv) {
     }
     if (!settings.dataDir.empty()) platform::paths::SetDataDir(settings.dataDir);
     if (settings.seed) engine::Random::Seed(*settings.seed);
-    else engine::Random::Seed(SDL_GetPerformanceCounter());
+    else engine::Random::Seed(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
 
     // The save key derives on a worker thread while the window and renderer start.
-    GameServicesOptions services = ServicesFromSettings(settings, ExecutableDir(argc > 0 ? argv[0] : nullptr));
+    GameServicesOptions services = ServicesFromSettings(settings, platform::paths::ProgramDir(argc > 0 ? argv[0] : nullptr));
     services.prefetchedKey = PrefetchSaveKey(services);
 
     engine::Host::Options options;

@@ -1,9 +1,6 @@
 #include "app/GameServices.h"
 
-#include <SDL.h>
-
 #include <cstring>
-#include <filesystem>
 
 #include <nlohmann/json.hpp>
 
@@ -41,16 +38,6 @@ GameServicesOptions ServicesFromSettings(const Settings& settings, const std::st
     o.showcase = ResolveShowcaseSettings(settings, dataDir);
     o.showcaseSettingsFile = (std::filesystem::path(dataDir) / kShowcaseSettingsFileName).string();
     return o;
-}
-
-std::string ExecutableDir(const char* argv0) {
-    if (char* base = SDL_GetBasePath()) {
-        std::string dir = base;
-        SDL_free(base);
-        return dir;
-    }
-    std::error_code ec;
-    return std::filesystem::absolute(argv0 ? argv0 : ".", ec).parent_path().string();
 }
 
 std::string SaveFolder(const GameServicesOptions& options) {

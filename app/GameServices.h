@@ -48,7 +48,4 @@ GameServicesOptions ServicesFromSettings(const Settings& settings, const std::st
 // broken); the reason never holds a secret.
 bool InstallGameServices(engine::Host& host, const GameServicesOptions& options, std::string& error);
 
-// The folder holding the running program, for the default asset root.
-std::string ExecutableDir(const char* argv0);
-
 }  // namespace app

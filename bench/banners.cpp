@@ -14,7 +14,7 @@
 #include "engine/host/Host.h"
 #include "engine/scene/GameObject.h"
 #include "game/persistence/DBLocal.h"
-#include "game/wish/BannerHost.h"
+#include "game/host/BannerHost.h"
 #include "game/wish/BannerSchedule.h"
 #include "game/wish/BannerView.h"
 #include "game/catalogue/CatalogueLoader.h"
@@ -31,6 +31,7 @@ public:
     std::vector<engine::Color> colours{8, engine::Color(0.4f, 0.5f, 0.7f, 1.0f)};
     std::string type;
 
+    std::weak_ptr<const void> LifeToken() const override { return Component::LifeToken(); }
     const game::CharacterDatabase& CharDataList() const override { return catalogue.CharData; }
     const game::CharacterDatabase& WepDataList() const override { return catalogue.WepData; }
     game::CharacterPtr CharRefAt(std::int32_t id) const override {
@@ -45,6 +46,7 @@ public:
     void ShowPopUpConvert(const std::string&, int, bool) override {}
     void HidePopUp() override {}
     void playRewardAd(std::function<void(bool)> cb, bool) override { cb(true); }
+    void ShowUIBlocker() override {}
     void HideUIBlocker() override {}
     void RefreshMoney() override {}
     void TrackDesignEvent(const std::string&, float) override {}

@@ -26,18 +26,22 @@ function(glimmer_sources out dir)
   set(${out} ${_src} PARENT_SCOPE)
 endfunction()
 
-# glimmer_library(NAME DIR [DEPS...]): a static library of every .cpp below
-# DIR, public include root at the project top (includes read "engine/...").
+# glimmer_library(NAME DIR [PUBLIC DEPS...] [PRIVATE DEPS...]): a static
+# library of every .cpp below DIR, public include root at the project top
+# (includes read "engine/..."). PUBLIC: what its headers expose; PRIVATE:
+# what only its .cpp files use (a layer's third-party backends), so the
+# layers above neither see those headers nor compile against them.
 function(glimmer_library name dir)
+  cmake_parse_arguments(PARSE_ARGV 2 _lib "" "" "PUBLIC;PRIVATE")
   glimmer_sources(_src "${dir}")
   if(_src)
     add_library(${name} STATIC ${_src})
     target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
-    target_link_libraries(${name} PRIVATE glimmer_flags PUBLIC ${ARGN})
+    target_link_libraries(${name} PRIVATE glimmer_flags ${_lib_PRIVATE} PUBLIC ${_lib_PUBLIC})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE "${CMAKE_SOURCE_DIR}")
-    target_link_libraries(${name} INTERFACE ${ARGN})
+    target_link_libraries(${name} INTERFACE ${_lib_PUBLIC} ${_lib_PRIVATE})
   endif()
 endfunction()
 
@@ -49,7 +53,7 @@ function(glimmer_test name dir)
     return()
   endif()
   add_executable(${name} ${_src})
-  target_link_libraries(${name} PRIVATE glimmer_flags GTest::gtest GTest::gtest_main GTest::gmock ${ARGN})
+  target_link_libraries(${name} PRIVATE glimmer_flags GTest::gtest GTest::gtest_main ${ARGN})
   target_compile_definitions(${name} PRIVATE
     GLIMMER_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     GLIMMER_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"

@@ -12,11 +12,6 @@ namespace game {
 
 namespace {
 
-constexpr const char* kElementNames[] = {"None", "Pyro", "Hydro", "Anemo", "Electro",
-                                         "Dendro", "Cryo", "Geo", "Physical"};
-constexpr const char* kBodyNames[] = {"None", "TeenM", "TeenF", "AdultM", "AdultF", "ChibiF"};
-constexpr const char* kWeaponTypeNames[] = {"None", "Bow", "Catalyst", "Claymore", "Polearm", "Sword"};
-
 bool IsBlank(const std::string& s) {
     return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c) != 0; });
 }
@@ -26,40 +21,7 @@ std::string Lower(std::string s) {
     return s;
 }
 
-// The value whose position in `names` holds `name`.
-template <typename Enum, std::size_t N>
-bool ParseNamed(const char* const (&names)[N], std::string_view name, Enum& out) {
-    for (std::size_t i = 0; i < N; ++i) {
-        if (name == names[i]) {
-            out = static_cast<Enum>(i);
-            return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace
-
-const char* ElementName(eElementType element) {
-    const auto i = static_cast<std::int32_t>(element);
-    return i >= 0 && i < 9 ? kElementNames[i] : "Unknown";
-}
-
-const char* BodyTypeName(eBodyType body) {
-    const auto i = static_cast<std::int32_t>(body);
-    return i >= 0 && i < 6 ? kBodyNames[i] : "Unknown";
-}
-
-bool ParseElement(std::string_view name, eElementType& out) { return ParseNamed(kElementNames, name, out); }
-
-bool ParseBodyType(std::string_view name, eBodyType& out) { return ParseNamed(kBodyNames, name, out); }
-
-const char* WeaponTypeName(eWeaponType type) {
-    const auto i = static_cast<std::int32_t>(type);
-    return i >= 0 && i < 6 ? kWeaponTypeNames[i] : "Unknown";
-}
-
-bool ParseWeaponType(std::string_view name, eWeaponType& out) { return ParseNamed(kWeaponTypeNames, name, out); }
 
 std::int32_t LevelInfo::ExpRequired(std::int32_t forLv) {
     static constexpr std::int32_t kFirstTen[] = {0, 50, 150, 300, 800, 1200, 2100, 3500, 5000, 9800};

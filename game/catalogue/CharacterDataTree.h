@@ -14,28 +14,12 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/Sprite.h"
+#include "game/catalogue/CatalogueKinds.h"
 #include "platform/audio/AudioClip.h"
 
 namespace game {
 
 class MyCharacterSave;  // game/persistence/MyCharacterSave.h
-
-// Stored as 32-bit ints; the numbers are part of the save format.
-enum class eElementType : std::int32_t {
-    None = 0, Pyro = 1, Hydro = 2, Anemo = 3, Electro = 4, Dendro = 5, Cryo = 6, Geo = 7, Physical = 8,
-};
-enum class eBodyType : std::int32_t { None = 0, TeenM = 1, TeenF = 2, AdultM = 3, AdultF = 4, ChibiF = 5 };
-// A weapon's kind, authored with it; None for everything that is not a
-// weapon. Bow to Sword is the order of the weapon-class icons, one up.
-enum class eWeaponType : std::int32_t { None = 0, Bow = 1, Catalyst = 2, Claymore = 3, Polearm = 4, Sword = 5 };
-
-const char* ElementName(eElementType element);
-const char* BodyTypeName(eBodyType body);
-const char* WeaponTypeName(eWeaponType type);
-// Name → value; false for an unknown name.
-bool ParseElement(std::string_view name, eElementType& out);
-bool ParseBodyType(std::string_view name, eBodyType& out);
-bool ParseWeaponType(std::string_view name, eWeaponType& out);
 
 // A colour that survives a round trip through storage as four plain floats.
 struct SerializableColor {
@@ -57,21 +41,6 @@ struct SerializableColor {
 struct LevelInfo {
     static std::int32_t ExpRequired(std::int32_t forLv);
 };
-
-// Catalogue id ranges.
-namespace ids {
-inline constexpr std::int32_t kFirstWeapon = 1000;
-inline constexpr std::int32_t kFirstMainCharacter = 2000;
-inline constexpr std::int32_t kFirstBred = 2002;
-inline constexpr std::int32_t kBredSlots = 80;
-inline constexpr std::int32_t kAloy = 3000;
-inline constexpr std::int32_t kUnsavedMix = 9999;
-inline constexpr std::int32_t kStandardBannerFace = 17;
-}  // namespace ids
-
-inline bool IsWeaponId(std::int32_t id) { return id >= ids::kFirstWeapon && id < ids::kFirstMainCharacter; }
-// Authored records are painted from the catalogue; everything else was bred.
-inline bool IsAuthoredId(std::int32_t id) { return id < ids::kFirstBred || id == ids::kAloy; }
 
 // A banner id as written in BannersAdded ("7.1.1" or "711"): dots removed,
 // the rest read as a number. Text that is not a number gives NaN, which

@@ -20,8 +20,8 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
-#include "game/wish/BannerHost.h"
 #include "game/catalogue/CharacterDataTree.h"
+#include "game/host/PanelHost.h"
 
 namespace engine {
 class Button;
@@ -40,7 +40,7 @@ public:
                                               std::function<void(engine::SpriteRef)> done)>;
 
     // --- Set in the scene -------------------------------------------------
-    BannerHost* MainVC = nullptr;
+    PanelHost* MainVC = nullptr;
     engine::Handle<engine::Button> portraitButt;
     engine::Handle<engine::Image> BG;
     engine::Handle<engine::Image> portraitImg;

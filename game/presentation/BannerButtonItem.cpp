@@ -8,7 +8,6 @@
 #include "engine/ui/Text.h"
 #include "game/persistence/DBLocal.h"
 #include "game/persistence/PrefKeys.h"
-#include "game/wish/BannerSchedule.h"
 #include "platform/localization/Localization.h"
 
 namespace game {
@@ -25,9 +24,9 @@ float BannerButtonItem::UnlockId() const {
 }
 
 bool BannerButtonItem::Locked() const {
-    const BannerSchedule* s = Schedule.get();
-    const float latest = s ? s->LatestBanner : kLatestBanner;
-    return bannerId != latest && !DBLocal::Instance().CheckIfBannerUnlocked(UnlockId());
+    const BannerSelector* s = Schedule.get();
+    const bool newest = s && bannerId == s->NewestBanner();
+    return !newest && !DBLocal::Instance().CheckIfBannerUnlocked(UnlockId());
 }
 
 void BannerButtonItem::Init(float bannerId_, const CharacterPtr& ch_, std::int32_t charInBannerCount,
@@ -54,14 +53,14 @@ void BannerButtonItem::Init(float bannerId_, const CharacterPtr& ch_, std::int32
 }
 
 void BannerButtonItem::OnSelect() {
-    BannerSchedule* s = Schedule.get();
+    BannerSelector* s = Schedule.get();
     if (!s) return;
     s->SpawnBanner(bannerId, ch);
-    if (s->currentBannerRange >= 0) {
-        PrefKeys::LastPatchRange.Set(s->currentBannerRange);
+    if (s->ShownBannerRange() >= 0) {
+        PrefKeys::LastPatchRange.Set(s->ShownBannerRange());
         PrefKeys::LastBannerSet.Set(btnCounter);
     }
-    for (auto& other : s->bannerButtons)
+    for (const auto& other : s->SpawnedButtons())
         if (BannerButtonItem* b = other.get())
             if (auto* sel = b->SetBannerBtn.get()) sel->interactable = true;
     if (auto* sel = SetBannerBtn.get()) sel->interactable = false;
@@ -97,7 +96,7 @@ void BannerButtonItem::OnUnlock() {
                 PrefKeys::PlayerFates.Set(PrefKeys::PlayerFates.Get() + kUnlockBonusFates);
                 host->RefreshMoney();
                 item->OnSelect();
-                if (BannerSchedule* s = item->Schedule.get()) host->TrackDesignEvent("Unlock_" + s->currentBannerKey, 1.0f);
+                if (BannerSelector* s = item->Schedule.get()) host->TrackDesignEvent("Unlock_" + s->ShownBannerKey(), 1.0f);
             }
             host->HideUIBlocker();
         },

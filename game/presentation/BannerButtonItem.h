@@ -10,8 +10,9 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
-#include "game/wish/BannerHost.h"
 #include "game/catalogue/CharacterDataTree.h"
+#include "game/host/BannerHost.h"
+#include "game/presentation/BannerSelector.h"
 
 namespace engine {
 class Button;
@@ -21,13 +22,11 @@ class Text;
 
 namespace game {
 
-class BannerSchedule;
-
 class BannerButtonItem final : public engine::Component {
 public:
     // --- Set in the scene -------------------------------------------------
     BannerHost* MainVC = nullptr;
-    engine::Handle<BannerSchedule> Schedule;  // the main screen's banner schedule
+    engine::Handle<BannerSelector> Schedule;  // the main screen's banner schedule
     engine::Handle<engine::Image> BannerIcon;
     engine::Handle<engine::Text> BannerTxt;
     engine::Handle<engine::Button> SetBannerBtn;

@@ -6,7 +6,6 @@
 
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
-#include "game/wish/MainWishViewController.h"
 
 namespace game {
 
@@ -16,13 +15,14 @@ void Show(const engine::Handle<engine::GameObject>& o, bool shown) {
 }
 }  // namespace
 
-engine::SpriteRef ElementSprite(const MainWishViewController* mainVC, eElementType element) {
+engine::SpriteRef ElementSprite(const PanelHost* mainVC, eElementType element) {
     if (!mainVC) return nullptr;
     const auto index = static_cast<std::size_t>(element);
-    return index < mainVC->ElementalSprites.size() ? mainVC->ElementalSprites[index] : nullptr;
+    const std::vector<engine::SpriteRef>& sprites = mainVC->ElementalSpritesList();
+    return index < sprites.size() ? sprites[index] : nullptr;
 }
 
-engine::SpriteRef ItemMarkSprite(const MainWishViewController* mainVC,
+engine::SpriteRef ItemMarkSprite(const PanelHost* mainVC,
                                  const std::vector<engine::SpriteRef>& weaponTypeSprites, const CharacterDataTree& ch) {
     if (ch.WeaponType != eWeaponType::None) {
         const auto index = static_cast<std::size_t>(ch.WeaponType) - 1;

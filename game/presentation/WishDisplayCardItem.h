@@ -11,6 +11,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 #include "game/catalogue/CharacterDataTree.h"
+#include "game/host/PanelHost.h"
 
 namespace engine {
 class Image;
@@ -18,11 +19,9 @@ class Image;
 
 namespace game {
 
-class MainWishViewController;
-
 class WishDisplayCardItem : public engine::Component {
 public:
-    engine::Handle<MainWishViewController> MainVC;
+    engine::Handle<PanelHost> MainVC;
     engine::Handle<engine::Image> Base, ElementIco, Item;
     std::vector<engine::Color> RarityColors;  // by rarity - 3
     std::vector<engine::Handle<engine::GameObject>> Stars;
@@ -38,12 +37,12 @@ public:
 
 // The element icon of the main screen's table, or null when the table (or
 // the main screen) has none for it.
-engine::SpriteRef ElementSprite(const MainWishViewController* mainVC, eElementType element);
+engine::SpriteRef ElementSprite(const PanelHost* mainVC, eElementType element);
 
 // The mark beside an item's stars: a weapon's class mark, a character's
 // element icon; null when there is none (then nothing is shown, not an
 // empty ring).
-engine::SpriteRef ItemMarkSprite(const MainWishViewController* mainVC,
+engine::SpriteRef ItemMarkSprite(const PanelHost* mainVC,
                                  const std::vector<engine::SpriteRef>& weaponTypeSprites, const CharacterDataTree& ch);
 
 // Where a ten-pull's items go on the grid, and which cards read "new".

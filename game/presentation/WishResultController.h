@@ -11,6 +11,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 #include "game/catalogue/CharacterDataTree.h"
+#include "game/host/PanelHost.h"
 
 namespace engine {
 class Animator;
@@ -21,15 +22,13 @@ class Text;
 
 namespace game {
 
-class MainWishViewController;
-
 class WishResultController : public engine::Component {
 public:
     static constexpr const char* kShareFileName = "glimmerfold.png";
     // Share pictures kept in the cache folder; older ones are removed.
     static constexpr std::size_t kKeptSharePictures = 5;
 
-    engine::Handle<MainWishViewController> MainVC;
+    engine::Handle<PanelHost> MainVC;
     std::vector<engine::Handle<engine::GameObject>> WishDisplayCardObjs;
     engine::Handle<engine::Button> CloseBtn, SkipBtn;
     engine::Handle<engine::Text> SplashName;

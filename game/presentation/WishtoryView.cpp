@@ -9,7 +9,6 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/persistence/DBLocal.h"
-#include "game/wish/MainWishViewController.h"
 #include "platform/localization/Localization.h"
 
 namespace game {
@@ -90,14 +89,10 @@ void WishtoryView::SetHistory(const std::string& currentBanner, std::int32_t pag
         count = items.size();
         const std::size_t start = static_cast<std::size_t>(std::max(0, CurrPage)) * kPageSize;
         engine::Log::Line(currentBanner, " has ", count, " history, on page #", CurrPage, ", startnum", start);
-        const MainWishViewController* mvc = MainVC.get();
+        const PanelHost* mvc = MainVC.get();
         for (std::size_t i = start; i < count && i < start + kPageSize; ++i) {
             const std::int32_t id = items[i];
-            CharacterPtr ch;
-            if (mvc) {
-                auto it = mvc->CharRef.find(id);
-                if (it != mvc->CharRef.end()) ch = it->second;
-            }
+            CharacterPtr ch = mvc ? mvc->CharRefAt(id) : nullptr;
             if (!ch) {
                 engine::Log::Line("missing ", id, " from ref???");
                 continue;

@@ -14,6 +14,7 @@
 #include "engine/scene/Handle.h"
 #include "game/persistence/BannerHistory.h"
 #include "game/catalogue/CharacterDataTree.h"
+#include "game/host/PanelHost.h"
 
 namespace engine {
 class Button;
@@ -23,13 +24,11 @@ class Text;
 
 namespace game {
 
-class MainWishViewController;
-
 class WishtoryView : public engine::Component {
 public:
     static constexpr int kPageSize = 5;
 
-    engine::Handle<MainWishViewController> MainVC;
+    engine::Handle<PanelHost> MainVC;
     engine::Handle<engine::GameObject> PulledItemTemplate;
     std::vector<engine::Color> RarityColors;  // 0: 4-star names, 1: 5-star names
     engine::Handle<engine::Dropdown> WishDrop;

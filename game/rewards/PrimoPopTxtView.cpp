@@ -7,7 +7,6 @@
 #include "game/persistence/DBLocal.h"
 #include "game/persistence/PrefKeys.h"
 #include "game/services/AdsMgr.h"
-#include "game/wish/MainWishViewController.h"
 #include "platform/clock/Clock.h"
 #include "platform/localization/Localization.h"
 #include "platform/url/UrlOpener.h"
@@ -31,7 +30,7 @@ std::string RemainingToday(const std::string& allowance) {
 void PrimoPopTxtView::Start() {
     if (auto* link = ClickBurrowCharm.get())
         link->onClick.AddListener([this] {
-            if (auto* main = MainVC.get()) platform::url::OpenURL(main->settings.siblingAppPage);
+            if (auto* main = MainVC.get()) platform::url::OpenURL(main->SiblingAppPage());
         });
     setTranslate();
     if (auto* get = GetSpamButt.get()) get->onClick.AddListener([this] { GetSpamReward(); });
@@ -55,7 +54,7 @@ void PrimoPopTxtView::setAdFreemos() {
 void PrimoPopTxtView::setAdAloy() {
     if (auto* b = GetSpamButt.get()) b->gameObject().SetActive(false);
     AdsMgr& ads = AdsMgr::Instance(scene());
-    if (auto* main = MainVC.get(); main && ads.appKey.empty()) ads.appKey = main->settings.adAppKey;
+    if (auto* main = MainVC.get(); main && ads.appKey.empty()) ads.appKey = main->AdAppKey();
     engine::Handle<engine::Button> get = GetSpamButt;
     ads.Init([get] {
         if (auto* b = get.get()) b->gameObject().SetActive(true);
@@ -83,7 +82,7 @@ void PrimoPopTxtView::setResetStuff() {
 void PrimoPopTxtView::GetSpamReward() {
     auto* main = MainVC.get();
     if (!main) return;
-    if (auto* blocker = main->UIBlocker.get()) blocker->SetActive(true);
+    main->ShowUIBlocker();
     engine::Handle<PrimoPopTxtView> self(this);
     main->playRewardAd(
         [self](bool ok) {
@@ -94,18 +93,18 @@ void PrimoPopTxtView::GetSpamReward() {
                 DBLocal::SetNext18Hr(PrefKeys::NextSpamReset.name, [](bool cheated) {
                     engine::Log::Line("finished setting 18hr later for NextSpamReset, didcheat?", cheated ? "True" : "False");
                 });
-                if (auto* mail = mainVC->CheckMailButt.get()) mail->gameObject().SetActive(false);
+                mainVC->HideMailButton();
                 PrefKeys::TodaySpamRemain.Set(0);
                 mainVC->HidePopUp();
                 Show(view->AloyJoin.get(), true);
-                if (const auto& aloy = mainVC->CharAloy) {
+                if (const CharacterPtr aloy = mainVC->MailCharacter()) {
                     aloy->CopiesOwned += 1;
                     aloy->JoinTimestamp = DBLocal::ConvertDateTimeToTimestamp(platform::clock::Now());
-                    mainVC->NewPulledChars.push_back(aloy->CharID);
+                    mainVC->MarkNewlyPulled(aloy->CharID);
                     DBLocal::Instance().SaveCharacterInfo(*aloy);
                 }
             }
-            if (auto* blocker = mainVC->UIBlocker.get()) blocker->SetActive(false);
+            mainVC->HideUIBlocker();
         },
         true);
 }

@@ -8,6 +8,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
+#include "game/host/RewardsHost.h"
 
 namespace engine {
 class Button;
@@ -17,8 +18,6 @@ class Text;
 
 namespace game {
 
-class MainWishViewController;
-
 class PrimoPopTxtView final : public engine::Component {
 public:
     static constexpr std::array<const char*, 7> kPanels = {"ad",           "primo",        "buyFate",   "reset",
@@ -26,7 +25,7 @@ public:
     // The allowance of the unlimited claims, after "Remaining today: ".
     static constexpr const char* kUnlimitedAllowance = "<color=#2B9AEA>\u221E</color>";
 
-    engine::Handle<MainWishViewController> MainVC;
+    engine::Handle<RewardsHost> MainVC;
     engine::Handle<engine::Text> FreemoRemainTimer, UnlockRemainTimer;
     engine::Handle<engine::Button> GetFreemosButt, UnlockBannerButt;
     engine::Handle<engine::Text> ad_Title, ad_count, ad_desc;

@@ -18,9 +18,10 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
-#include "game/wish/BannerHost.h"
-#include "game/wish/BannerPools.h"
 #include "game/catalogue/CharacterDataTree.h"
+#include "game/host/BannerHost.h"
+#include "game/presentation/BannerSelector.h"
+#include "game/wish/BannerPools.h"
 
 namespace engine {
 class Button;
@@ -47,7 +48,7 @@ const std::vector<ScheduleRow>& BuiltInSchedule();
 // character banners are listed, faded while a permanent banner is shown.
 inline constexpr float kSelectorRgb[3] = {0.44705883f, 0.5176471f, 0.58431375f};
 
-class BannerSchedule final : public engine::Component {
+class BannerSchedule final : public engine::Component, public BannerSelector {
 public:
     // --- Set in the scene -------------------------------------------------
     BannerHost* MainVC = nullptr;  // the main screen; lives as long as this panel
@@ -78,7 +79,14 @@ public:
     // --- Operations ---------------------------------------------------------
     void setupBanners();
     void spawnBannerRange(std::int32_t bannerRange);
-    void SpawnBanner(float banner, const CharacterPtr& ch);
+    void SpawnBanner(float banner, const CharacterPtr& ch) override;
+    // What the spawned buttons see (BannerSelector).
+    std::weak_ptr<const void> LifeToken() const override { return Component::LifeToken(); }
+    float NewestBanner() const override { return LatestBanner; }
+    std::int32_t ShownBannerRange() const override { return currentBannerRange; }
+    const std::vector<engine::Handle<BannerButtonItem>>& SpawnedButtons() const override { return bannerButtons; }
+    const std::string& ShownBannerKey() const override { return currentBannerKey; }
+
     // Wires the navigation controls; call once at start, after setupBanners.
     void WireControls();
     // The start routine's restore of the last shown version and button.

@@ -16,7 +16,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
-#include "game/wish/BannerHost.h"
+#include "game/host/BannerHost.h"
 #include "game/catalogue/CharacterDataTree.h"
 
 namespace engine {

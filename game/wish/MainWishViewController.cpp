@@ -108,6 +108,10 @@ CharacterPtr MainWishViewController::CharRefAt(std::int32_t id) const {
     return it == CharRef.end() ? nullptr : it->second;
 }
 
+void MainWishViewController::HideMailButton() {
+    if (auto* mail = CheckMailButt.get()) mail->gameObject().SetActive(false);
+}
+
 void MainWishViewController::TrackDesignEvent(const std::string& name, float value) {
     if (auto* a = AnalyticsHelper.get()) a->TrackItem(name, value);
 }

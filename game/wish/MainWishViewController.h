@@ -26,7 +26,8 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
-#include "game/wish/BannerHost.h"
+#include "game/host/BannerHost.h"
+#include "game/host/RewardsHost.h"
 #include "game/catalogue/CharacterDataTree.h"
 
 namespace engine {
@@ -53,7 +54,7 @@ struct MainScreenSettings {
     std::string adAppKey;
 };
 
-class MainWishViewController : public engine::Component, public BannerHost {
+class MainWishViewController : public engine::Component, public BannerHost, public RewardsHost {
 public:
     // --- Wallet constants ------------------------------------------------
     static constexpr std::int32_t defaultPlayerPrimos = 28800;
@@ -139,7 +140,8 @@ public:
     engine::Handle<engine::GameObject> StorageNotice;
     engine::Handle<engine::Text> StorageNoticeTxt;
 
-    // --- What the banner panels see (BannerHost) -------------------------------
+    // --- What the panels see (PanelHost, BannerHost, RewardsHost) -------------
+    std::weak_ptr<const void> LifeToken() const override { return Component::LifeToken(); }
     const CharacterDatabase& CharDataList() const override { return CharData; }
     const CharacterDatabase& WepDataList() const override { return WepData; }
     CharacterPtr CharRefAt(std::int32_t id) const override;
@@ -147,7 +149,13 @@ public:
     const std::vector<engine::SpriteRef>& ElementalSpritesList() const override { return ElementalSprites; }
     const std::vector<engine::Color>& ElementColorsList() const override { return ElementColors; }
     const std::string& CurrentBannerType() const override { return currentBanner(); }
+    void ShowUIBlocker() override { ShowBlocker(true); }
     void HideUIBlocker() override { ShowBlocker(false); }
+    const std::string& SiblingAppPage() const override { return settings.siblingAppPage; }
+    const std::string& AdAppKey() const override { return settings.adAppKey; }
+    void HideMailButton() override;
+    CharacterPtr MailCharacter() const override { return CharAloy; }
+    void MarkNewlyPulled(std::int32_t id) override { NewPulledChars.push_back(id); }
     void TrackDesignEvent(const std::string& name, float value) override;
 
     // --- Operations -----------------------------------------------------------

@@ -49,6 +49,16 @@ std::string CacheDir() {
 
 void SetCacheDir(std::string dir) { CacheSlot() = std::move(dir); }
 
+std::string ProgramDir(const char* argv0) {
+    if (char* base = SDL_GetBasePath()) {
+        std::string dir = base;
+        SDL_free(base);
+        return dir;
+    }
+    std::error_code ec;
+    return std::filesystem::absolute(argv0 ? argv0 : ".", ec).parent_path().string();
+}
+
 std::string DataDirFromArgs(int argc, const char* const* argv) {
     constexpr std::string_view kFlag = "--data-dir";
     for (int i = 1; i < argc; ++i) {

@@ -19,6 +19,10 @@ void SetDataDir(std::string dir);
 std::string CacheDir();
 void SetCacheDir(std::string dir);
 
+// The folder holding the running program (for the default asset root);
+// argv0's folder when the platform cannot tell.
+std::string ProgramDir(const char* argv0);
+
 // "--data-dir DIR" or "--data-dir=DIR" among the program's arguments.
 std::string DataDirFromArgs(int argc, const char* const* argv);
 

@@ -1,11 +1,10 @@
-// The script commands against the placeholder scene, in process: the same
-// runner the executable uses, so every line's effect can be checked.
+// The script commands against a small scene of their own, in process: the
+// same runner the executable uses, so every line's effect can be checked.
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "app/PlaceholderScene.h"
 #include "engine/core/Time.h"
 #include "engine/host/Host.h"
 #include "engine/host/ScriptRunner.h"
@@ -13,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "tests/app/ScriptRunnerScene.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ protected:
         std::string error;
         host = Host::Create({}, error);
         ASSERT_TRUE(host) << error;
-        app::BuildPlaceholderScene(host->scene());
+        glimmer_test::BuildScriptRunnerScene(host->scene());
         host->Frames(1);
         runner = std::make_unique<ScriptRunner>(*host, out);
     }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
+#include <string_view>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -34,15 +36,25 @@ Rgba ReadColor(const json& j, Rgba fallback) {
     return fallback;
 }
 
-int ReadEnum(const json& j, const std::vector<std::string>& names) {
+// A number as it stands, or a name read by the game's own table.
+template <typename Enum>
+int ReadEnum(const json& j, bool (*parse)(std::string_view, Enum&)) {
     if (j.is_number_integer()) return j.get<int>();
     if (j.is_string()) {
         const std::string s = j.get<std::string>();
-        for (std::size_t i = 0; i < names.size(); ++i)
-            if (names[i] == s) return static_cast<int>(i);
-        throw std::runtime_error("unknown value \"" + s + "\"");
+        Enum value{};
+        if (!parse(s, value)) throw std::runtime_error("unknown value \"" + s + "\"");
+        return static_cast<int>(value);
     }
     return 0;
+}
+
+// "Bow, Catalyst, Claymore, Polearm or Sword".
+std::string WeaponKindList() {
+    constexpr std::size_t n = std::size(game::kWeaponTypeNames);
+    std::string out;
+    for (std::size_t i = 1; i < n; ++i) out += std::string(i == 1 ? "" : i + 1 == n ? " or " : ", ") + game::kWeaponTypeNames[i];
+    return out;
 }
 
 void CollectAddresses(const json& j, std::vector<std::string>& out) {
@@ -55,22 +67,19 @@ void CollectAddresses(const json& j, std::vector<std::string>& out) {
 }
 
 Record ReadRecord(const json& j) {
-    static const std::vector<std::string> kElements = {"None", "Pyro", "Hydro", "Anemo", "Electro", "Dendro", "Cryo", "Geo", "Physical"};
-    static const std::vector<std::string> kBodies = {"None", "TeenM", "TeenF", "AdultM", "AdultF", "ChibiF"};
-    static const std::vector<std::string> kWeaponTypes = {"None", "Bow", "Catalyst", "Claymore", "Polearm", "Sword"};
     if (!j.is_object()) throw std::runtime_error("a record is not a JSON object");
     Record r;
     if (!j.contains("CharID") || !j["CharID"].is_number_integer()) throw std::runtime_error("record without a whole-number CharID");
     r.id = j["CharID"].get<int>();
     r.name = j.value("Name", std::string());
-    if (j.contains("Element")) r.element = ReadEnum(j["Element"], kElements);
+    if (j.contains("Element")) r.element = ReadEnum(j["Element"], &game::ParseElement);
     r.rarity = j.value("Rarity", 4);
-    if (j.contains("BodyType")) r.bodyType = ReadEnum(j["BodyType"], kBodies);
-    if (j.contains("WeaponType")) r.weaponType = ReadEnum(j["WeaponType"], kWeaponTypes);
+    if (j.contains("BodyType")) r.bodyType = ReadEnum(j["BodyType"], &game::ParseBodyType);
+    if (j.contains("WeaponType")) r.weaponType = ReadEnum(j["WeaponType"], &game::ParseWeaponType);
     // The art draws the kind the record names; guessing it would draw a bow
     // for a tome.
-    if (r.IsWeapon() && (r.weaponType < 1 || r.weaponType >= static_cast<int>(kWeaponTypes.size())))
-        throw std::runtime_error("weapon " + std::to_string(r.id) + " has no WeaponType (Bow, Catalyst, Claymore, Polearm or Sword)");
+    if (r.IsWeapon() && (r.weaponType < 1 || r.weaponType >= static_cast<int>(std::size(game::kWeaponTypeNames))))
+        throw std::runtime_error("weapon " + std::to_string(r.id) + " has no WeaponType (" + WeaponKindList() + ")");
     if (j.contains("HairColor")) r.hair = ReadColor(j["HairColor"], r.hair);
     if (j.contains("SkinColor")) r.skin = ReadColor(j["SkinColor"], r.skin);
     CollectAddresses(j, r.addresses);

@@ -1,28 +1,32 @@
 #pragma once
 // The parts of the authored catalogue that the generator needs: who the
-// records are, how they look, and which asset addresses they list.
+// records are, how they look, and which asset addresses they list. Element,
+// body type, weapon kind and the id ranges are the game's own
+// (game/catalogue/CatalogueKinds.h), kept here as their numbers.
 
 #include "tools/assetgen/Paint.h"
 
 #include <string>
 #include <vector>
 
+#include "game/catalogue/CatalogueKinds.h"
+
 namespace assetgen {
 
 struct Record {
     int id = 0;
     std::string name;
-    int element = 0;
+    int element = 0;   // game::eElementType
     int rarity = 4;
-    int bodyType = 0;
-    // The authored WeaponType, numbered as the game numbers it: 0 none,
+    int bodyType = 0;  // game::eBodyType
+    // The authored WeaponType, as game::eWeaponType numbers it: 0 none,
     // 1 bow, 2 catalyst, 3 claymore, 4 polearm, 5 sword.
     int weaponType = 0;
     Rgba hair{0.35, 0.25, 0.2, 1};
     Rgba skin{1.0, 0.88, 0.78, 1};
     // Every "Assets/..." address the record names (art and voice), in file order.
     std::vector<std::string> addresses;
-    bool IsWeapon() const { return id >= 1000 && id < 2000; }
+    bool IsWeapon() const { return game::IsWeaponId(id); }
     // A stable description of everything that shapes this record's art.
     std::string Fingerprint() const;
 };

@@ -39,14 +39,11 @@ Body BodyFor(int bodyType) {
     }
 }
 
+// The game's body-type name; a record without one is drawn as TeenM.
 const char* BodyName(int bodyType) {
-    switch (bodyType) {
-    case 2: return "TeenF";
-    case 3: return "AdultM";
-    case 4: return "AdultF";
-    case 5: return "ChibiF";
-    default: return "TeenM";
-    }
+    const auto body = static_cast<game::eBodyType>(bodyType);
+    return body > game::eBodyType::None && body <= game::eBodyType::ChibiF ? game::BodyTypeName(body)
+                                                                           : game::BodyTypeName(game::eBodyType::TeenM);
 }
 
 // Head units for the face and hair pieces.

@@ -25,7 +25,7 @@
 #include "game/collection/CharacterPortraitItem.h"
 #include "game/persistence/PrefKeys.h"
 #include "game/presentation/BannerButtonItem.h"
-#include "game/wish/BannerHost.h"
+#include "game/host/BannerHost.h"
 #include "game/wish/BannerSchedule.h"
 #include "game/wish/BannerView.h"
 #include "game/catalogue/CatalogueLoader.h"
@@ -53,6 +53,7 @@ public:
     bool popUpShown = false;
     engine::Handle<engine::GameObject> popObject;
 
+    std::weak_ptr<const void> LifeToken() const override { return Component::LifeToken(); }
     const game::CharacterDatabase& CharDataList() const override { return catalogue.CharData; }
     const game::CharacterDatabase& WepDataList() const override { return catalogue.WepData; }
     game::CharacterPtr CharRefAt(std::int32_t id) const override {
@@ -81,6 +82,7 @@ public:
         blockerShown = true;
         cb(rewardSucceeds);
     }
+    void ShowUIBlocker() override { blockerShown = true; }
     void HideUIBlocker() override { blockerShown = false; }
     void RefreshMoney() override { ++moneyRefreshes; }
     void TrackDesignEvent(const std::string& name, float value) override { events.emplace_back(name, value); }

@@ -1,25 +1,38 @@
 #pragma once
-// What the banner panels (schedule, banner view, banner buttons, portrait
-// tiles) need from the main screen. MainWishViewController implements it;
-// the panels hold it as their MainVC and never reach further than this.
+// The main screen as its panels see it.
+//
+// Every panel's MainVC field points at an interface of this folder, never at
+// MainWishViewController: the main screen (wish/) includes its panels, so a
+// panel that included the main screen back would tie the two folders in a
+// loop. MainWishViewController implements every interface here; a test
+// stands in for it with a small recording host.
+//
+// PanelHost holds what any panel may ask. What only one subsystem's panels
+// need goes in that subsystem's own interface beside it (BannerHost,
+// RewardsHost), deriving virtually from PanelHost, so the main screen carries
+// a single PanelHost however many of them it implements.
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/render/Sprite.h"
 #include "game/catalogue/CharacterDataTree.h"
 
 namespace game {
 
-class BannerHost {
+class PanelHost {
 public:
-    virtual ~BannerHost() = default;
+    virtual ~PanelHost() = default;
+
+    // The main screen's liveness token, so a panel can hold it in an
+    // engine::Handle and see it go.
+    virtual std::weak_ptr<const void> LifeToken() const = 0;
 
     // Catalogue.
-    virtual const CharacterDatabase& CharDataList() const = 0;
-    virtual const CharacterDatabase& WepDataList() const = 0;
     // CharRef lookup; null when the id is not in the table.
     virtual CharacterPtr CharRefAt(std::int32_t id) const = 0;
     virtual const std::vector<std::int32_t>& NewPulledCharsList() const = 0;
@@ -29,14 +42,11 @@ public:
     // weapon banner, entry 7 the standard banner.
     virtual const std::vector<engine::Color>& ElementColorsList() const = 0;
 
-    // The pull engine's banner type ("limited", "weapon", "standard").
-    virtual void SetBannerType(const std::string& bannerType) = 0;
-    virtual const std::string& CurrentBannerType() const = 0;
-
     // Wallet, pop-up and rewards.
     virtual void ShowPopUpConvert(const std::string& type, int amount, bool isGlitter) = 0;
     virtual void HidePopUp() = 0;
     virtual void playRewardAd(std::function<void(bool)> getRewardsFromVideo, bool forcePlay) = 0;
+    virtual void ShowUIBlocker() = 0;
     virtual void HideUIBlocker() = 0;
     virtual void RefreshMoney() = 0;
 

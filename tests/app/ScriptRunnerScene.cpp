@@ -1,4 +1,4 @@
-#include "app/PlaceholderScene.h"
+#include "tests/app/ScriptRunnerScene.h"
 
 #include <string>
 
@@ -12,7 +12,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
-namespace app {
+namespace glimmer_test {
 
 using namespace engine;
 
@@ -53,7 +53,7 @@ Button& AddButton(GameObject& parent, const std::string& name, const std::string
 
 }  // namespace
 
-void BuildPlaceholderScene(Scene& scene) {
+void BuildScriptRunnerScene(Scene& scene) {
     GameObject& root = scene.CreateObject("MainScene");
     root.Stretch();
     // A night-sky backdrop: two bands and a soft horizon.
@@ -167,4 +167,4 @@ void BuildPlaceholderScene(Scene& scene) {
         Color(1, 1, 1, 0.5f);
 }
 
-}  // namespace app
+}  // namespace glimmer_test
