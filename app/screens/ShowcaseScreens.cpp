@@ -16,7 +16,7 @@
 #include "game/showcase/EquipmentItemCardView.h"
 #include "game/showcase/PlayerCardView.h"
 #include "game/showcase/ShowcaseLookup.h"
-#include "game/wish/MainWishViewController.h"
+#include "game/host/PanelHost.h"
 
 namespace app {
 
@@ -60,7 +60,7 @@ std::vector<engine::Handle<GameObject>> Stars(GameObject& parent, float x, float
     return stars;
 }
 
-void FillIconTables(game::EquipmentItemCardView& card, game::MainWishViewController* mvc) {
+void FillIconTables(game::EquipmentItemCardView& card, game::PanelHost* mvc) {
     const char* stats[8] = {"Stat_HP", "Stat_ATK", "Stat_DEF", "Stat_EM", "Stat_CR", "Stat_CD", "Stat_ER", "Stat_HEAL"};
     for (std::size_t i = 0; i < 8; ++i) card.equipStatIcos[i] = UiArt(stats[i]);
     const char* weapons[5] = {"Wep_BOW", "Wep_CATA", "Wep_GS", "Wep_POLE", "Wep_SW"};
@@ -71,7 +71,7 @@ void FillIconTables(game::EquipmentItemCardView& card, game::MainWishViewControl
 // ---- equipment cards -------------------------------------------------------------
 
 game::EquipmentItemCardView& ArtifactCard(GameObject& parent, int slot, float x, float y,
-                                          game::MainWishViewController* mvc) {
+                                          game::PanelHost* mvc) {
     auto& bg = Panel(parent, "Artifact" + std::to_string(slot), x, y, 285, 150, kCardInner, 18);
     GameObject& o = bg.gameObject();
     auto& card = o.AddComponent<game::EquipmentItemCardView>();
@@ -102,7 +102,7 @@ game::EquipmentItemCardView& ArtifactCard(GameObject& parent, int slot, float x,
     return card;
 }
 
-game::EquipmentItemCardView& WeaponCard(GameObject& parent, float x, float y, game::MainWishViewController* mvc) {
+game::EquipmentItemCardView& WeaponCard(GameObject& parent, float x, float y, game::PanelHost* mvc) {
     auto& bg = Panel(parent, "WeaponCard", x, y, 580, 170, kCardInner, 18);
     GameObject& o = bg.gameObject();
     auto& card = o.AddComponent<game::EquipmentItemCardView>();
@@ -151,7 +151,7 @@ GameObject* StatRow(GameObject& column, const std::string& name, float y, const 
     return &row;
 }
 
-game::PlayerCardView& BuildPlayerCard(GameObject& root, game::MainWishViewController* mvc) {
+game::PlayerCardView& BuildPlayerCard(GameObject& root, game::PanelHost* mvc) {
     auto& dim = Panel(root, "PlayerCardView", 0, 0, 1920, 1080, Color{0.01f, 0.02f, 0.05f, 0.88f});
     GameObject& o = dim.gameObject();
     auto& view = o.AddComponent<game::PlayerCardView>();
@@ -292,7 +292,7 @@ game::PlayerCardView& BuildPlayerCard(GameObject& root, game::MainWishViewContro
 
 // ---- the lookup panel ----------------------------------------------------------------------
 
-game::ShowcaseLookup& BuildLookupPanel(GameObject& root, game::MainWishViewController* mvc,
+game::ShowcaseLookup& BuildLookupPanel(GameObject& root, game::PanelHost* mvc,
                                        const game::ShowcaseSettings& settings, const std::string& settingsFile) {
     auto& dim = Panel(root, "ShowcaseLookupPanel", 0, 0, 1920, 1080, Color{0.01f, 0.02f, 0.05f, 0.75f});
     GameObject& o = dim.gameObject();
@@ -361,7 +361,7 @@ game::ShowcaseLookup& BuildLookupPanel(GameObject& root, game::MainWishViewContr
 
 }  // namespace
 
-ShowcaseScreens BuildShowcaseScreens(GameObject& canvasRoot, game::MainWishViewController* mvc,
+ShowcaseScreens BuildShowcaseScreens(GameObject& canvasRoot, game::PanelHost* mvc,
                                      const game::ShowcaseSettings& settings, const std::string& settingsFile) {
     ShowcaseScreens out;
     out.lookup = &BuildLookupPanel(canvasRoot, mvc, settings, settingsFile);

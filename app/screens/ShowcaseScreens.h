@@ -24,7 +24,7 @@ class Scene;
 }  // namespace engine
 
 namespace game {
-class MainWishViewController;
+class PanelHost;
 class PlayerCardView;
 class ShowcaseLookup;
 }  // namespace game
@@ -37,7 +37,7 @@ struct ShowcaseScreens {
     game::PlayerCardView* card = nullptr;
 };
 
-ShowcaseScreens BuildShowcaseScreens(engine::GameObject& canvasRoot, game::MainWishViewController* mvc,
+ShowcaseScreens BuildShowcaseScreens(engine::GameObject& canvasRoot, game::PanelHost* mvc,
                                      const game::ShowcaseSettings& settings, const std::string& settingsFile);
 
 // Shows the lookup panel (the remembered ids offered, or the line saying how

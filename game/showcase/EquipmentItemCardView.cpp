@@ -4,7 +4,7 @@
 #include "engine/ui/Text.h"
 #include "game/persistence/DBLocal.h"
 #include "game/showcase/ShowcaseFormat.h"
-#include "game/wish/MainWishViewController.h"
+#include "game/host/PanelHost.h"
 
 namespace game {
 
@@ -20,8 +20,8 @@ void EquipmentItemCardView::setIcon(const equipReliqSubStat& substat, engine::Im
         if (icon.table == showcase::StatIcon::Table::EquipStat && index < equipStatIcos.size()) {
             img->sprite = equipStatIcos[index];
         } else if (icon.table == showcase::StatIcon::Table::Element) {
-            if (auto* main = MainVC.get(); main && index < main->ElementalSprites.size())
-                img->sprite = main->ElementalSprites[index];
+            if (auto* main = MainVC.get(); main && index < main->ElementalSpritesList().size())
+                img->sprite = main->ElementalSpritesList()[index];
         }
     }
     if (txt) txt->text = showcase::FormatStatValue(substat, noPlusInFront);

@@ -19,11 +19,11 @@ class Text;
 
 namespace game {
 
-class MainWishViewController;
+class PanelHost;
 
 class EquipmentItemCardView : public engine::Component {
 public:
-    engine::Handle<MainWishViewController> MainVC;       // ElementalSprites
+    engine::Handle<PanelHost> MainVC;                    // ElementalSprites
     std::array<engine::SpriteRef, 8> equipStatIcos;        // by eEquipStat
     engine::Handle<engine::Text> MainStat;
     engine::Handle<engine::Image> MainStatIco;

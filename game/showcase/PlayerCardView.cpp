@@ -13,7 +13,7 @@
 #include "engine/ui/Text.h"
 #include "game/persistence/DBLocal.h"
 #include "game/showcase/ShowcaseFormat.h"
-#include "game/wish/MainWishViewController.h"
+#include "game/host/PanelHost.h"
 
 namespace game {
 
@@ -110,7 +110,7 @@ void PlayerCardView::ShowRow(const std::vector<engine::Handle<engine::GameObject
 void PlayerCardView::setCharacterDetails(const avatarInfoItem& av) {
     cachedAv = av;
     const avatarInfoItem& a = *cachedAv;
-    MainWishViewController* main = mainVC.get();
+    PanelHost* main = mainVC.get();
     const std::int32_t catalogueId = CatalogueId(a.avatarId);
     const CharacterPtr c = CatalogueCharacter(a.avatarId);
 
@@ -125,12 +125,12 @@ void PlayerCardView::setCharacterDetails(const avatarInfoItem& av) {
         if (element >= 1 && tintIndex < cardColors.size())
             if (auto* bg = CardBg.get()) bg->color = cardColors[tintIndex];
         const std::size_t k = a.TalentIdList ? a.TalentIdList->size() : 0;
-        const bool haveTint = main && element >= 1 && tintIndex < main->ElementColors.size();
+        const bool haveTint = main && element >= 1 && tintIndex < main->ElementColorsList().size();
         for (std::size_t i = 0; i < conUnlocks.size(); ++i) {
             if (auto* on = conUnlocks[i].get()) {
                 on->SetActive(i < k);
                 if (haveTint)
-                    if (auto* img = on->GetComponent<engine::Image>()) img->color = main->ElementColors[tintIndex];
+                    if (auto* img = on->GetComponent<engine::Image>()) img->color = main->ElementColorsList()[tintIndex];
             }
             if (i < conLocks.size())
                 if (auto* off = conLocks[i].get()) off->SetActive(i >= k);
@@ -180,7 +180,7 @@ void PlayerCardView::setCharacterDetails(const avatarInfoItem& av) {
                 engine::Image* img = row->GetComponent<engine::Image>();
                 if (!img) img = row->GetComponentInChildren<engine::Image>(true);
                 const auto e = static_cast<std::size_t>(st.damageIcon);
-                if (img && main && e < main->ElementalSprites.size()) img->sprite = main->ElementalSprites[e];
+                if (img && main && e < main->ElementalSpritesList().size()) img->sprite = main->ElementalSpritesList()[e];
             }
     }
     ShowRow(objs_DMG, st.showDamage);
@@ -238,10 +238,9 @@ std::int32_t PlayerCardView::CatalogueId(const std::string& serviceId) {
 
 CharacterPtr PlayerCardView::CatalogueCharacter(const std::string& serviceId) {
     const std::int32_t id = CatalogueId(serviceId);
-    MainWishViewController* main = mainVC.get();
+    PanelHost* main = mainVC.get();
     if (id < 0 || !main) return nullptr;
-    auto it = main->CharRef.find(id);
-    return it == main->CharRef.end() ? nullptr : it->second;
+    return main->CharRefAt(id);
 }
 
 }  // namespace game

@@ -29,11 +29,11 @@ class Text;
 
 namespace game {
 
-class MainWishViewController;
+class PanelHost;
 
 class PlayerCardView : public engine::Component {
 public:
-    engine::Handle<MainWishViewController> mainVC;
+    engine::Handle<PanelHost> mainVC;  // CharRef, ElementColors, ElementalSprites
     engine::Handle<engine::Image> playerIcon;
     engine::Handle<engine::Text> playerName;
     engine::Handle<engine::Text> playerInfo;

@@ -12,7 +12,7 @@
 #include "game/showcase/PlayerCardView.h"
 #include "game/showcase/ShowcaseReplyCache.h"
 #include "game/showcase/ShowcaseReplyParser.h"
-#include "game/wish/MainWishViewController.h"
+#include "game/host/PanelHost.h"
 #include "platform/clock/Clock.h"
 #include "platform/http/HttpClient.h"
 #include "platform/localization/Localization.h"
@@ -57,8 +57,10 @@ void ShowcaseLookup::OnDisable() {
 }
 
 void ShowcaseLookup::SetBlocker(bool shown) {
-    if (auto* main = MainVC.get())
-        if (auto* blocker = main->UIBlocker.get()) blocker->SetActive(shown);
+    if (auto* main = MainVC.get()) {
+        if (shown) main->ShowUIBlocker();
+        else main->HideUIBlocker();
+    }
 }
 
 void ShowcaseLookup::SetError(const std::string& key) {

@@ -34,7 +34,7 @@ class PendingRequest;
 
 namespace game {
 
-class MainWishViewController;
+class PanelHost;
 class PlayerCardView;
 
 class ShowcaseLookup : public engine::Component {
@@ -43,7 +43,7 @@ public:
     static constexpr const char* kPreviousHeader = "Select previous UIDs...";
     static constexpr const char* kClearAll = "Clear All";
 
-    engine::Handle<MainWishViewController> MainVC;  // its UIBlocker
+    engine::Handle<PanelHost> MainVC;  // its input blocker
     engine::Handle<engine::InputField> inputUid;
     engine::Handle<engine::Dropdown> savedUid;
     engine::Handle<engine::Text> ServiceErr;
