@@ -132,6 +132,12 @@ bool InstallGameServices(engine::Host& host, const GameServicesOptions& options,
         error = "the catalogue cannot be read: " + loaded.error;
         return false;
     }
+    std::string scheduleError;
+    auto schedule = game::LoadBannerSchedule(game::BannerScheduleFileUnder(options.assetRoot), scheduleError);
+    if (!schedule) {
+        error = "the banner schedule cannot be read: " + scheduleError;
+        return false;
+    }
 
     // Ads, analytics, links.
     auto ads = std::make_shared<platform::ads::StandInAdNetwork>(
@@ -154,6 +160,7 @@ bool InstallGameServices(engine::Host& host, const GameServicesOptions& options,
     config.showcaseSettingsFile = options.showcaseSettingsFile;
     if (!options.showcase.problem.empty()) engine::Log::Line("showcase: ", options.showcase.problem);
     config.catalogue = std::make_shared<const game::Catalogue>(std::move(*loaded.catalogue));
+    config.schedule = std::make_shared<const game::ScheduleRows>(std::move(*schedule));
     ApplyTheme(*platform::assets::Shared(), config);
     host.scene().SetBuilder([config](engine::Scene& s) { BuildMainScreen(s, config); });
     return true;

@@ -71,11 +71,13 @@ struct Screen {
         game::DBLocal::Instance().Init();
         std::string error;
         host = engine::Host::Create({}, error);
-        // The authored catalogue beside this file's folder.
-        const auto folder = std::filesystem::path(__FILE__).parent_path().parent_path() / "assets" / "catalogue";
-        auto loaded = game::LoadCatalogue(folder.string());
-        if (!host || !loaded.ok()) {
-            std::fprintf(stderr, "set-up failed: %s %s\n", error.c_str(), loaded.error.c_str());
+        // The authored catalogue and schedule beside this file's folder.
+        const auto assets = (std::filesystem::path(__FILE__).parent_path().parent_path() / "assets").string();
+        auto loaded = game::LoadCatalogue(game::CatalogueFolderUnder(assets));
+        std::string scheduleError;
+        auto rows = game::LoadBannerSchedule(game::BannerScheduleFileUnder(assets), scheduleError);
+        if (!host || !loaded.ok() || !rows) {
+            std::fprintf(stderr, "set-up failed: %s %s %s\n", error.c_str(), loaded.error.c_str(), scheduleError.c_str());
             std::abort();
         }
         engine::GameObject& main = host->scene().CreateObject("MainWishView");
@@ -87,6 +89,7 @@ struct Screen {
         schedule = &main.AddComponent<game::BannerSchedule>();
         auto& view = main.AddComponent<game::BannerView>();
         schedule->MainVC = mainVC;
+        schedule->Rows = std::make_shared<const game::ScheduleRows>(std::move(*rows));
         view.MainVC = mainVC;
         app::BuildBannerArea(main, *schedule, view);
         app::BuildBannerSelector(main, *schedule, view);

@@ -1,10 +1,11 @@
 #include "app/screens/BannerScreens.h"
 
-// Sections: small widget helpers · portrait tile · banner selector · banner
+// Sections: portrait tile · banner selector · banner
 // area (art, texts, featured items, weapon course) · rates list · unlock offer.
 
 #include <memory>
 
+#include "app/screens/ScreenKit.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Dropdown.h"
@@ -18,77 +19,10 @@
 #include "game/presentation/BannerButtonItem.h"
 #include "game/wish/BannerSchedule.h"
 #include "game/wish/BannerView.h"
-#include "platform/localization/Localization.h"
 
 namespace app {
 
-using engine::Color;
-using engine::GameObject;
-using engine::TextAnchor;
-
-namespace {
-
-// The screen's palette: deep night blue panels, warm gold for 5-star accents.
-constexpr Color kPanel{0.08f, 0.10f, 0.17f, 0.92f};
-constexpr Color kPanelLight{0.16f, 0.19f, 0.30f, 1.0f};
-constexpr Color kInk{0.96f, 0.95f, 0.90f, 1.0f};
-constexpr Color kInkSoft{0.80f, 0.82f, 0.88f, 1.0f};
-constexpr Color kGold{0.93f, 0.76f, 0.42f, 1.0f};
-constexpr Color kTile4{0.56f, 0.42f, 0.76f, 1.0f};
-constexpr Color kTile5{0.80f, 0.58f, 0.28f, 1.0f};
-constexpr Color kTile3{0.36f, 0.55f, 0.78f, 1.0f};
-
-GameObject& Node(GameObject& parent, const std::string& name, float x, float y, float w, float h) {
-    GameObject& o = parent.AddChild(name);
-    o.SetRect(x, y, w, h);
-    return o;
-}
-
-engine::Image& Panel(GameObject& parent, const std::string& name, float x, float y, float w, float h, Color colour,
-                     float radius = 0.0f) {
-    auto& img = Node(parent, name, x, y, w, h).AddComponent<engine::Image>();
-    img.color = colour;
-    img.cornerRadius = radius;
-    return img;
-}
-
-engine::Image& Picture(GameObject& parent, const std::string& name, float x, float y, float w, float h) {
-    auto& img = Node(parent, name, x, y, w, h).AddComponent<engine::Image>();
-    img.preserveAspect = true;
-    img.raycastTarget = false;
-    return img;
-}
-
-engine::Text& Label(GameObject& parent, const std::string& name, float x, float y, float w, float h,
-                    const std::string& text, int size, Color colour = kInk, TextAnchor anchor = TextAnchor::UpperLeft,
-                    bool bold = false) {
-    GameObject& o = Node(parent, name, x, y, w, h);
-    auto& t = o.AddComponent<engine::Text>(text);
-    t.fontSize = size;
-    t.color = colour;
-    t.alignment = anchor;
-    t.bold = bold;
-    auto& outline = o.AddComponent<engine::Outline>();
-    outline.effectColor = {0, 0, 0, 0.35f};
-    outline.effectDistance = {1.5f, 1.5f};
-    return t;
-}
-
-engine::Button& MakeButton(GameObject& parent, const std::string& name, float x, float y, float w, float h,
-                           Color colour, const std::string& caption, int size = 30) {
-    auto& bg = Panel(parent, name, x, y, w, h, colour, h * 0.5f);
-    auto& button = bg.gameObject().AddComponent<engine::Button>();
-    button.targetGraphic = &bg;
-    if (!caption.empty()) {
-        auto& t = Label(bg.gameObject(), "Text", 0, 0, w, h, caption, size, kInk, TextAnchor::MiddleCenter, true);
-        t.gameObject().Stretch();
-    }
-    return button;
-}
-
-std::string Text(const char* key, const char* english) { return platform::Loc().Get(key, english); }
-
-}  // namespace
+using namespace kit;
 
 // --- Portrait tile -------------------------------------------------------------
 
@@ -121,13 +55,13 @@ void BuildPortraitTile(GameObject& tile, game::BannerHost* host, float size) {
 
     auto& strip = Panel(tile, "LabelStrip", 0, size, size, labelH, Color(0.05f, 0.06f, 0.10f, 0.85f), size * 0.06f);
     strip.raycastTarget = false;
-    auto& name = Label(tile, "CharName", 2, size, size - 4, labelH, "", static_cast<int>(size * 0.14f), kInk,
-                       TextAnchor::MiddleCenter);
+    auto& name = ShadedLabel(tile, "CharName", 2, size, size - 4, labelH, "", static_cast<int>(size * 0.14f), kInk,
+                             TextAnchor::MiddleCenter);
     name.wrap = false;
     name.bestFit = true;
 
-    auto& empty = Label(tile, "EmptyChar", 0, 0, size, size, "+", static_cast<int>(size * 0.4f), kInkSoft,
-                        TextAnchor::MiddleCenter);
+    auto& empty = ShadedLabel(tile, "EmptyChar", 0, 0, size, size, "+", static_cast<int>(size * 0.4f), kInkPale,
+                              TextAnchor::MiddleCenter);
     empty.gameObject().SetActive(false);
     auto& alert = Panel(tile, "Alert", size * 0.80f, -size * 0.04f, size * 0.22f, size * 0.22f, Color(0.92f, 0.30f, 0.28f),
                         size * 0.11f);
@@ -165,13 +99,14 @@ void BuildBannerSelector(GameObject& parent, game::BannerSchedule& schedule, gam
                                                                       game::kSelectorRgb[2], 1.0f), 18);
     auto& drop = dropBg.gameObject().AddComponent<engine::Dropdown>();
     drop.targetGraphic = &dropBg;
-    auto& caption = Label(dropBg.gameObject(), "Label", 8, 0, 116, 74, "7.0", 34, kInk, TextAnchor::MiddleCenter, true);
-    Label(dropBg.gameObject(), "Arrow", 118, 0, 44, 74, "\u25BC", 20, kInkSoft, TextAnchor::MiddleCenter);
+    auto& caption = ShadedLabel(dropBg.gameObject(), "Label", 8, 0, 116, 74, "7.0", 34, kInk,
+                                TextAnchor::MiddleCenter, true);
+    ShadedLabel(dropBg.gameObject(), "Arrow", 118, 0, 44, 74, "\u25BC", 20, kInkPale, TextAnchor::MiddleCenter);
     drop.captionText = &caption;
     drop.itemHeight = 64;
     schedule.SetPatchDrop = &drop;
 
-    auto& back = MakeButton(bar, "HiddenPatchButt", 212, 28, 74, 74, kPanelLight, "<", 40);
+    auto& back = ShadedButton(bar, "HiddenPatchButt", 212, 28, 74, 74, kPanelLight, "<", 40);
     schedule.HiddenPatchButt = &back;
 
     // The strip of banner buttons scrolls sideways: version 6 has many.
@@ -221,7 +156,7 @@ void BuildBannerSelector(GameObject& parent, game::BannerSchedule& schedule, gam
         hole.raycastTarget = false;
         auto& body = Panel(padlock, "Body", 0, 16, 32, 24, kGold, 5);
         body.raycastTarget = false;
-        auto& label = Label(o, "BannerTxt", 98, 6, 66, 44, "", 28, kInk, TextAnchor::MiddleCenter, true);
+        auto& label = ShadedLabel(o, "BannerTxt", 98, 6, 66, 44, "", 28, kInk, TextAnchor::MiddleCenter, true);
         label.wrap = false;
         label.bestFit = true;
         label.minSize = 12;
@@ -235,10 +170,10 @@ void BuildBannerSelector(GameObject& parent, game::BannerSchedule& schedule, gam
     schedule.SelectBannerTemplate = &tmpl;
 
     // Permanent banners, as two tabs down the left edge.
-    auto& standard = MakeButton(parent, "StandardBanner", 20, 150, 170, 90, Color(0.30f, 0.46f, 0.72f, 1.0f),
-                                Text("Tab_Standard", "Standard"), 28);
-    auto& weapon = MakeButton(parent, "WeaponBanner", 20, 256, 170, 90, Color(0.62f, 0.42f, 0.26f, 1.0f),
-                              Text("Tab_Weapon", "Weapon"), 28);
+    auto& standard = ShadedButton(parent, "StandardBanner", 20, 150, 170, 90, Color(0.30f, 0.46f, 0.72f, 1.0f),
+                                  Tr("Tab_Standard", "Standard"), 28);
+    auto& weapon = ShadedButton(parent, "WeaponBanner", 20, 256, 170, 90, Color(0.62f, 0.42f, 0.26f, 1.0f),
+                                Tr("Tab_Weapon", "Weapon"), 28);
     schedule.StandardBanner = &standard;
     schedule.WeaponBanner = &weapon;
 }
@@ -280,12 +215,13 @@ void BuildBannerArea(GameObject& parent, game::BannerSchedule& schedule, game::B
     rowLayout.childAlignment = TextAnchor::MiddleLeft;
     auto& ribbon = Panel(titleRow, "BannerColorRibbon", 0, 0, 18, 48, Color(0.5f, 0.5f, 0.6f, 1.0f), 6);
     ribbon.raycastTarget = false;
-    auto& typeTitle = Label(titleRow, "BannerTypeTitle", 0, 0, 600, 56, "", 32, kInkSoft, TextAnchor::MiddleLeft, true);
+    auto& typeTitle = ShadedLabel(titleRow, "BannerTypeTitle", 0, 0, 600, 56, "", 32, kInkPale,
+                                  TextAnchor::MiddleLeft, true);
     typeTitle.wrap = false;
 
-    auto& headline = Label(area, "RateUpTitle", 40, 100, 680, 96, "", 72, kInk, TextAnchor::MiddleLeft, true);
-    auto& headDesc = Label(area, "RateUpDesc", 40, 200, 660, 70, "", 26, kGold, TextAnchor::UpperLeft);
-    auto& desc = Label(area, "BannerDesc", 40, 276, 660, 180, "", 26, kInkSoft, TextAnchor::UpperLeft);
+    auto& headline = ShadedLabel(area, "RateUpTitle", 40, 100, 680, 96, "", 72, kInk, TextAnchor::MiddleLeft, true);
+    auto& headDesc = ShadedLabel(area, "RateUpDesc", 40, 200, 660, 70, "", 26, kGold, TextAnchor::UpperLeft);
+    auto& desc = ShadedLabel(area, "BannerDesc", 40, 276, 660, 180, "", 26, kInkPale, TextAnchor::UpperLeft);
     desc.lineSpacing = 1.1f;
     desc.bestFit = true;
     desc.minSize = 18;
@@ -319,20 +255,22 @@ void BuildBannerArea(GameObject& parent, game::BannerSchedule& schedule, game::B
     GameObject& nameBlock = Node(area, "FeaturedName", 880, 646, 470, 120);
     auto& nameLayout = nameBlock.AddComponent<engine::VerticalLayoutGroup>();
     nameLayout.childAlignment = TextAnchor::MiddleRight;
-    auto& charName = Label(nameBlock, "RateUpCharName", 0, 0, 470, 76, "", 46, kInk, TextAnchor::MiddleRight, true);
+    auto& charName = ShadedLabel(nameBlock, "RateUpCharName", 0, 0, 470, 76, "", 46, kInk, TextAnchor::MiddleRight,
+                                 true);
     charName.bestFit = true;
-    auto& charDesc = Label(nameBlock, "RateUpCharDesc", 0, 0, 470, 40, "", 24, kInkSoft, TextAnchor::MiddleRight);
+    auto& charDesc = ShadedLabel(nameBlock, "RateUpCharDesc", 0, 0, 470, 40, "", 24, kInkPale, TextAnchor::MiddleRight);
     charDesc.wrap = false;
     charDesc.bestFit = true;
     charDesc.minSize = 14;
     auto& element = Picture(area, "BannerElement", 1364, 662, 86, 86);
 
     // Top right, over the art: the details button and the banner period.
-    auto& rates = MakeButton(area, "ViewRates", 1290, 26, 180, 56, kPanelLight, Text("Details", "Details"), 26);
+    auto& rates = ShadedButton(area, "ViewRates", 1290, 26, 180, 56, kPanelLight, Tr("Details", "Details"), 26);
     // On its own dark plate: the art behind it may be as light as the text.
     auto& periodPlate = Panel(area, "BannerTimelinePlate", 1120, 92, 350, 70, Color(0.04f, 0.05f, 0.10f, 0.62f), 16);
     periodPlate.raycastTarget = false;
-    auto& period = Label(periodPlate.gameObject(), "BannerTimeline", 12, 4, 326, 62, "", 22, kInk, TextAnchor::MiddleRight);
+    auto& period = ShadedLabel(periodPlate.gameObject(), "BannerTimeline", 12, 4, 326, 62, "", 22, kInk,
+                               TextAnchor::MiddleRight);
     period.wrap = false;
     period.bestFit = true;
     period.minSize = 14;
@@ -341,8 +279,8 @@ void BuildBannerArea(GameObject& parent, game::BannerSchedule& schedule, game::B
     // with its fate points and a cancel button.
     auto& courseBg = Panel(area, "WeaponEpitomyArea", 40, 590, 700, 180, Color(0.05f, 0.06f, 0.12f, 0.82f), 24);
     GameObject& course = courseBg.gameObject();
-    Label(course, "CourseTitle", 20, 8, 660, 34, Text("EpitomizedPath", "Epitomized Path"), 26, kGold,
-          TextAnchor::MiddleLeft, true);
+    ShadedLabel(course, "CourseTitle", 20, 8, 660, 34, Tr("EpitomizedPath", "Epitomized Path"), 26, kGold,
+                TextAnchor::MiddleLeft, true);
     // A row, so that with a course set the remaining tile moves to the front.
     GameObject& tileRow = Node(course, "CourseTiles", 20, 46, 240, 127);
     auto& tileLayout = tileRow.AddComponent<engine::HorizontalLayoutGroup>();
@@ -355,19 +293,20 @@ void BuildBannerArea(GameObject& parent, game::BannerSchedule& schedule, game::B
         alert.raycastTarget = false;
         tiles[static_cast<std::size_t>(i)] = tile.GetComponent<game::CharacterPortraitItem>();
     }
-    auto& hint = Label(course, "CourseHint", 270, 50, 410, 110,
-                       Text("CourseHint", "Tap a weapon to chart its course. Each miss adds a fate point."), 22,
-                       kInkSoft, TextAnchor::UpperLeft);
+    auto& hint = ShadedLabel(course, "CourseHint", 270, 50, 410, 110,
+                             Tr("CourseHint", "Tap a weapon to chart its course. Each miss adds a fate point."), 22,
+                             kInkPale, TextAnchor::UpperLeft);
     hint.bestFit = true;
     hint.minSize = 14;
     // Opaque, so it covers the hint while a course is set.
     auto& holderBg = Panel(course, "WepCurrentCourseHolder", 262, 44, 426, 131, Color(0.06f, 0.07f, 0.13f, 1.0f), 16);
     holderBg.raycastTarget = false;
     GameObject& holder = holderBg.gameObject();
-    Label(holder, "CourseChosen", 8, 2, 410, 40, Text("CourseSet", "Course set"), 24, kInkSoft, TextAnchor::MiddleLeft);
-    auto& counter = Label(holder, "WepEpiCounter", 8, 46, 200, 60, "", 40, kInk, TextAnchor::MiddleLeft, true);
-    auto& cancel = MakeButton(holder, "CancelWepEpitomyButt", 222, 50, 180, 56, Color(0.55f, 0.25f, 0.25f, 1.0f),
-                              Text("Cancel", "Cancel"), 24);
+    ShadedLabel(holder, "CourseChosen", 8, 2, 410, 40, Tr("CourseSet", "Course set"), 24, kInkPale,
+                TextAnchor::MiddleLeft);
+    auto& counter = ShadedLabel(holder, "WepEpiCounter", 8, 46, 200, 60, "", 40, kInk, TextAnchor::MiddleLeft, true);
+    auto& cancel = ShadedButton(holder, "CancelWepEpitomyButt", 222, 50, 180, 56, Color(0.55f, 0.25f, 0.25f, 1.0f),
+                                Tr("Cancel", "Cancel"), 24);
     holder.SetActive(false);
     course.SetActive(false);
 
@@ -400,9 +339,9 @@ void BuildRatesPanel(GameObject& parent, game::BannerView& view) {
     GameObject& panel = dim.gameObject();
     // Opaque: the banner's own texts must not ghost through the list.
     Panel(panel, "RatesCard", 210, 70, 1500, 940, kPanel.WithAlpha(1.0f), 32);
-    Label(panel, "RatesHeading", 260, 96, 900, 64, Text("RatesTitle", "Items in this wish"), 44, kInk,
-          TextAnchor::MiddleLeft, true);
-    auto& close = MakeButton(panel, "CloseRates", 1580, 96, 90, 64, kPanelLight, "X", 32);
+    ShadedLabel(panel, "RatesHeading", 260, 96, 900, 64, Tr("RatesTitle", "Items in this wish"), 44, kInk,
+                TextAnchor::MiddleLeft, true);
+    auto& close = ShadedButton(panel, "CloseRates", 1580, 96, 90, 64, kPanelLight, "X", 32);
     engine::Handle<GameObject> panelHandle(&panel);
     close.onClick.AddListener([panelHandle] {
         if (GameObject* p = panelHandle.get()) p->SetActive(false);
@@ -428,9 +367,9 @@ void BuildRatesPanel(GameObject& parent, game::BannerView& view) {
                                         {"Rates5Star", "5-Star Items"},
                                         {"Rates4Star", "4-Star Items"}};
     for (int i = 0; i < 3; ++i) {
-        auto& title = Label(content, "RateTitle" + std::to_string(i), 0, 0, 1420, 52,
-                            Text(kTitles[i][0], kTitles[i][1]), 32, i == 2 ? Color(0.78f, 0.66f, 0.95f) : kGold,
-                            TextAnchor::MiddleLeft, true);
+        auto& title = ShadedLabel(content, "RateTitle" + std::to_string(i), 0, 0, 1420, 52,
+                                  Tr(kTitles[i][0], kTitles[i][1]), 32, i == 2 ? Color(0.78f, 0.66f, 0.95f) : kGold,
+                                  TextAnchor::MiddleLeft, true);
         GameObject& areaObj = Node(content, "RateArea" + std::to_string(i), 0, 0, 1420, 200);
         auto& grid = areaObj.AddComponent<engine::GridLayoutGroup>();
         grid.cellSize = {130, 159};

@@ -31,9 +31,6 @@
 
 namespace app {
 
-using engine::Color;
-using engine::GameObject;
-using engine::TextAnchor;
 using namespace kit;
 
 namespace {
@@ -367,6 +364,7 @@ game::MainWishViewController& BuildMainScreen(engine::Scene& scene, const MainSc
     mvc.Banners = &schedule;
     mvc.AnalyticsHelper = &analytics;
     schedule.MainVC = &mvc;
+    schedule.Rows = config.schedule;
     view.MainVC = &mvc;
     if (config.elementalSprites.empty()) {
         for (int e = 0; e <= 8; ++e) mvc.ElementalSprites.push_back(UiArt("Element_" + std::to_string(e)));

@@ -24,6 +24,7 @@
 
 #include "game/catalogue/CatalogueLoader.h"
 #include "game/showcase/ShowcaseSettings.h"
+#include "game/wish/BannerScheduleLoader.h"
 #include "game/wish/MainWishViewController.h"
 
 namespace engine {
@@ -37,6 +38,8 @@ struct MainScreenConfig {
     // The authored records the screen shows. Shared across scene reloads:
     // the start routine zeroes and restores their ownership every time.
     std::shared_ptr<const game::Catalogue> catalogue;
+    // The authored banner schedule (assets/banners), shared the same way.
+    std::shared_ptr<const game::ScheduleRows> schedule;
     // The interface theme: theme colours (entry Element - 1, then the weapon
     // and standard banners') and one element icon address per element value.
     // Empty: the built-in ones.

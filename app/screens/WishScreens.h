@@ -4,7 +4,8 @@
 // as the last children of the canvas root so they draw over the main screen.
 //
 // With a main screen given, its seams are set: StartWishAnim, ShowWishtory
-// and PauseMusic.
+// and PauseMusic. Each of the five screens has its own builder file, listed
+// in WishScreenParts.h.
 
 #include <memory>
 #include <string>

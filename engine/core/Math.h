@@ -35,6 +35,16 @@ struct Rect {
     constexpr bool operator==(const Rect&) const = default;
 };
 
+// Where two rects overlap; when they do not, a rect of zero width or height.
+// Clips, masks and visibility all use this one, so they agree at the edges.
+constexpr Rect Intersect(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.x, b.x);
+    const float y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.w, b.x + b.w);
+    const float y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
 // Linear RGBA, each channel 0..1, as the game's authored colours are.
 struct Color {
     float r = 1.0f;

@@ -1,7 +1,8 @@
 #pragma once
-// Decoding a picture file is slow and touches no renderer state, so the asset
-// service does it on a worker thread and hands the pixels to the main loop,
-// which uploads them with Renderer::Upload.
+// Picture files in and out (ImageDecode.cpp). Decoding a picture file is slow
+// and touches no renderer state, so the asset service does it on a worker
+// thread and hands the pixels to the main loop, which uploads them with
+// Renderer::Upload; captures are written with WriteRgbaPng.
 
 #include <cstdint>
 #include <string>
@@ -14,6 +15,10 @@ struct DecodedImage {
     int height = 0;
     std::vector<std::uint8_t> rgba;  // width * height * 4 bytes, rows top to bottom
 };
+
+// Thread-safe. Starts SDL2_image's PNG support once; false with the reason
+// when it cannot start (the renderer refuses to start then too).
+bool EnsureImageLoader(std::string& error);
 
 // Thread-safe. False with a reason naming the file when it cannot be read or
 // is not a picture.

@@ -1,7 +1,6 @@
 #include "engine/render/Renderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -19,18 +18,16 @@ SDL_Color ToSdl(Color c) { return {Color::ToByte(c.r), Color::ToByte(c.g), Color
 
 SDL_FRect ToSdlF(const Rect& r) { return {r.x, r.y, r.w, r.h}; }
 
-Rect Intersect(const Rect& a, const Rect& b) {
-    const float x0 = std::max(a.x, b.x);
-    const float y0 = std::max(a.y, b.y);
-    const float x1 = std::min(a.x + a.w, b.x + b.w);
-    const float y1 = std::min(a.y + a.h, b.y + b.h);
-    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-}
+// The pixels a rect covers on a surface: its edges rounded to the nearest
+// pixel, kept on the surface. Empty when x1 <= x0 or y1 <= y0.
+struct PixelBox {
+    int x0, y0, x1, y1;
+};
 
-bool EnsureImageLoader(std::string& error) {
-    static const bool ok = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
-    if (!ok) error = std::string("the PNG loader of SDL2_image failed to start: ") + IMG_GetError();
-    return ok;
+PixelBox PixelsOf(const Rect& r, const SDL_Surface& surface) {
+    return {std::max(0, static_cast<int>(std::lround(r.x))), std::max(0, static_cast<int>(std::lround(r.y))),
+            std::min(surface.w, static_cast<int>(std::lround(r.x + r.w))),
+            std::min(surface.h, static_cast<int>(std::lround(r.y + r.h)))};
 }
 
 void Tint(SDL_Texture* t, Color c) {
@@ -213,11 +210,7 @@ void Renderer::FillSurface(const Rect& rect, Color color) {
     if (clearPending_) ClearNow();
     SDL_RenderFlush(renderer_);
     const Rect clip = CurrentClip();
-    const Rect r = Intersect(rect, clip);
-    const int x0 = std::max(0, static_cast<int>(std::lround(r.x)));
-    const int y0 = std::max(0, static_cast<int>(std::lround(r.y)));
-    const int x1 = std::min(surface_->w, static_cast<int>(std::lround(r.x + r.w)));
-    const int y1 = std::min(surface_->h, static_cast<int>(std::lround(r.y + r.h)));
+    const auto [x0, y0, x1, y1] = PixelsOf(Intersect(rect, clip), *surface_);
     if (x1 <= x0 || y1 <= y0) return;
     const SDL_Color c = ToSdl(color);
     auto* base = static_cast<std::uint8_t*>(surface_->pixels);
@@ -651,12 +644,8 @@ const SdlTexture::ScaledCopy* Renderer::ScaledCopyFor(const SdlTexture& t, int w
 }
 
 void Renderer::BlendPixels(const SDL_Surface& src, int x, int y, Color tint, bool opaque) {
-    const Rect clip = Intersect(CurrentClip(), {static_cast<float>(x), static_cast<float>(y),
-                                                static_cast<float>(src.w), static_cast<float>(src.h)});
-    const int x0 = std::max(0, static_cast<int>(std::lround(clip.x)));
-    const int y0 = std::max(0, static_cast<int>(std::lround(clip.y)));
-    const int x1 = std::min(surface_->w, static_cast<int>(std::lround(clip.x + clip.w)));
-    const int y1 = std::min(surface_->h, static_cast<int>(std::lround(clip.y + clip.h)));
+    const Rect drawn{static_cast<float>(x), static_cast<float>(y), static_cast<float>(src.w), static_cast<float>(src.h)};
+    const auto [x0, y0, x1, y1] = PixelsOf(Intersect(CurrentClip(), drawn), *surface_);
     if (x1 <= x0 || y1 <= y0) return;
     const SDL_Color t = ToSdl(tint);
     const pixels::Tint blend{t.r, t.g, t.b, t.a};
@@ -727,23 +716,6 @@ bool Renderer::ReadPixels(std::vector<std::uint8_t>& rgba, std::string& error) {
     return true;
 }
 
-bool WriteRgbaPng(const std::uint8_t* rgba, int width, int height, const std::string& path, std::string& error) {
-    // SDL only reads the pixels here; the const_cast never leads to a write.
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba), width, height, 32, width * 4,
-                                                        SDL_PIXELFORMAT_RGBA32);
-    if (s == nullptr) {
-        error = std::string("cannot wrap the picture: ") + SDL_GetError();
-        return false;
-    }
-    const int rc = IMG_SavePNG(s, path.c_str());
-    SDL_FreeSurface(s);
-    if (rc != 0) {
-        error = "cannot write " + path + ": " + IMG_GetError();
-        return false;
-    }
-    return true;
-}
-
 bool Renderer::SavePng(const std::string& path, std::string& error) {
     std::vector<std::uint8_t> rgba;
     if (!ReadPixels(rgba, error)) return false;
@@ -760,33 +732,6 @@ Vec2 Renderer::WindowToCanvas(float windowX, float windowY) const {
     const float offX = (static_cast<float>(ww) - kCanvasWidth * scale) * 0.5f;
     const float offY = (static_cast<float>(wh) - kCanvasHeight * scale) * 0.5f;
     return {(windowX - offX) / scale, (windowY - offY) / scale};
-}
-
-// --- decoding (any thread)
-
-bool DecodeImageFile(const std::string& path, DecodedImage& out, std::string& error) {
-    if (!EnsureImageLoader(error)) return false;
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (loaded == nullptr) {
-        error = "cannot read the picture " + path + ": " + IMG_GetError();
-        return false;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (rgba == nullptr) {
-        error = "cannot convert the picture " + path + ": " + SDL_GetError();
-        return false;
-    }
-    out.width = rgba->w;
-    out.height = rgba->h;
-    out.rgba.resize(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h) * 4);
-    const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
-    for (int y = 0; y < rgba->h; ++y) {
-        std::copy_n(src + static_cast<std::ptrdiff_t>(y) * rgba->pitch, rgba->w * 4,
-                    out.rgba.data() + static_cast<std::ptrdiff_t>(y) * rgba->w * 4);
-    }
-    SDL_FreeSurface(rgba);
-    return true;
 }
 
 }  // namespace engine

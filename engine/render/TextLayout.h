@@ -1,8 +1,9 @@
 #pragma once
-// Rich text: parsing the markup, breaking into lines, and rasterising into one
-// picture per label. Laying out and rasterising are the costly steps, so the
-// Text widget keeps the result and only redoes it when something that changes
-// the picture changed; the counters below let tests and the benchmark see it.
+// Rich text: parsing the markup and breaking it into lines of glyph runs;
+// TextRaster.h draws the result into one picture per label. Laying out and
+// rasterising are the costly steps, so the Text widget keeps the result and
+// only redoes it when something that changes the picture changed; the
+// counters below let tests and the benchmark see it.
 //
 // Markup: <color=#RRGGBB> or <color=#RRGGBBAA> ... </color>, <b>...</b>,
 // <i>...</i>, <size=N>...</size>, nested freely. A tag that is not one of
@@ -16,8 +17,6 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-
-struct SDL_Surface;
 
 namespace engine {
 
@@ -96,12 +95,6 @@ TextLayoutResult LayoutText(std::string_view text, const TextStyle& style, float
 // Width and height the text wants with no box limit (a content-size fitter's
 // preferred size); wraps at maxWidth when maxWidth > 0.
 Vec2 MeasureText(std::string_view text, const TextStyle& style, float maxWidth = 0);
-
-// The laid-out lines as one RGBA picture of ceil(width) x ceil(height).
-// Runs without an explicit colour are drawn in `base`; pass white to tint
-// the picture later instead. Null when there is nothing to draw. origin is
-// where the picture's top-left corner goes, relative to the box.
-SDL_Surface* RasteriseText(const TextLayoutResult& layout, Color base, Vec2& origin);
 
 // UTF-8 helpers shared with the input field.
 char32_t DecodeUtf8(std::string_view s, std::size_t& i);

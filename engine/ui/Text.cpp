@@ -4,6 +4,7 @@
 
 #include "engine/render/Fonts.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextRaster.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {

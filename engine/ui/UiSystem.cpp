@@ -16,14 +16,6 @@ namespace {
 
 const CanvasFrame kCanvas{{0, 0}, {1, 1}, {Renderer::kCanvasWidth, Renderer::kCanvasHeight}};
 
-Rect Intersect(const Rect& a, const Rect& b) {
-    const float x0 = std::max(a.x, b.x);
-    const float y0 = std::max(a.y, b.y);
-    const float x1 = std::min(a.x + a.w, b.x + b.w);
-    const float y1 = std::min(a.y + a.h, b.y + b.h);
-    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-}
-
 bool HasMask(const GameObject& o) {
     const auto* m = o.GetComponent<RectMask>();
     return m != nullptr && m->enabled();

@@ -6,13 +6,10 @@
 #include <vector>
 
 #include "game/catalogue/CharacterDataTree.h"
+#include "game/wish/BannerIds.h"
 #include "game/wish/PullCore.h"
 
 namespace game {
-
-inline constexpr float kLatestBanner = 711.0f;
-inline constexpr float kStandardBannerId = 1.0f;
-inline constexpr float kWeaponBannerId = 0.0f;
 
 struct BannerPools {
     std::vector<CharacterPtr> standardChars5, standardChars4, rateupChars5, rateupChars4;

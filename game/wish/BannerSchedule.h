@@ -2,16 +2,17 @@
 // The banner schedule of the wish screen and the nine item pools of the
 // shown banner.
 //
-//   setupBanners       fills bannerDates / bannerDict from the built-in schedule
+//   setupBanners       fills bannerDates / bannerDict from the authored schedule
+//                      (Rows, read by BannerScheduleLoader)
 //   spawnBannerRange   one banner button per featured 5-star of a version
 //   SpawnBanner        rebuilds the pools, selects the banner type, shows the banner
 //   WireControls       version selector, StandardBanner, WeaponBanner, HiddenPatchButt
 //
-// Banner ids: major, minor and phase digits (711 = version 7.1, phase 1);
-// 1 is the standard banner, 0 stands for the weapon banner.
+// Banner ids: see BannerIds.h.
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "game/host/BannerHost.h"
 #include "game/presentation/BannerSelector.h"
 #include "game/wish/BannerPools.h"
+#include "game/wish/BannerScheduleLoader.h"
 
 namespace engine {
 class Button;
@@ -36,14 +38,6 @@ namespace game {
 class BannerView;
 class BannerButtonItem;
 
-struct ScheduleRow {
-    const char* key;     // banner id as text
-    const char* period;  // "MM/DD/YYYY - MM/DD/YYYY", or "Always"
-};
-
-// The 107 rows, newest first, the standard banner's "Always" last.
-const std::vector<ScheduleRow>& BuiltInSchedule();
-
 // The period colour of the version selector: full while a version's
 // character banners are listed, faded while a permanent banner is shown.
 inline constexpr float kSelectorRgb[3] = {0.44705883f, 0.5176471f, 0.58431375f};
@@ -52,6 +46,9 @@ class BannerSchedule final : public engine::Component, public BannerSelector {
 public:
     // --- Set in the scene -------------------------------------------------
     BannerHost* MainVC = nullptr;  // the main screen; lives as long as this panel
+    // The authored schedule, shared across scene reloads. Without it no
+    // banner is listed (the game does not start without one).
+    std::shared_ptr<const ScheduleRows> Rows;
     engine::Handle<BannerView> View;
     engine::Handle<engine::Button> StandardBanner;
     engine::Handle<engine::Button> WeaponBanner;

@@ -29,6 +29,7 @@
 #include "game/host/BannerHost.h"
 #include "game/host/RewardsHost.h"
 #include "game/catalogue/CharacterDataTree.h"
+#include "game/wish/BannerIds.h"
 
 namespace engine {
 class Text;
@@ -82,7 +83,7 @@ public:
     CharacterMap CursedCharRef;
     std::vector<std::int32_t> NewPulledChars;
     std::vector<std::int32_t> NewBredChars;
-    float LatestBanner = 711.0f;
+    float LatestBanner = kLatestBanner;
     std::int32_t fatesToBuy = 0;
     std::int32_t interruptedPullCount = 0;
 

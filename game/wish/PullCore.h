@@ -19,6 +19,8 @@
 #include <array>
 #include <cstdint>
 
+#include "game/wish/BannerIds.h"
+
 #define GLIMMER_PULL_INLINE [[gnu::always_inline]] inline
 
 namespace game::pulls {
@@ -90,7 +92,7 @@ struct PoolSizes {
 
 struct BannerRules {
     BannerKind kind = BannerKind::Limited;
-    float latestBanner = 711.0f;
+    float latestBanner = kLatestBanner;
 };
 
 // Lives for one wish: once a hard-pity pull has happened, the chance stays at

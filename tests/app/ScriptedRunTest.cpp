@@ -178,4 +178,27 @@ TEST_F(ScriptedRunTest, BadArgumentsAreRefusedPlainly) {
     }
 }
 
+// The authored data is checked before the first frame: a bad banner
+// schedule stops the game with one line naming the file, the row and the
+// field, instead of a selector with missing banners.
+TEST_F(ScriptedRunTest, ABadBannerScheduleRowStopsTheGameNamingFileRowAndField) {
+    const fs::path assets = dir / "assets";
+    fs::create_directories(assets / "banners");
+    fs::copy(fs::path(GLIMMER_SOURCE_DIR) / "assets" / "catalogue", assets / "catalogue", fs::copy_options::recursive);
+    std::ofstream(assets / "banners" / "BannerSchedule.json")
+        << R"({"data": [{"Banner": "711", "Period": "09/23/2026 - 10/14/2026"},)"
+        << R"({"Banner": "702", "Perod": "09/02/2026 - 09/23/2026"}, {"Banner": "1", "Period": "Always"}]})";
+    const char* before = std::getenv("GLIMMER_ASSET_DIR");
+    const std::string previous = before ? before : "";
+    setenv("GLIMMER_ASSET_DIR", assets.c_str(), 1);
+    const GameRun r = RunGame(dir / "home", {"--headless", "--data-dir", (dir / "data").string(), "--frames", "1"});
+    if (before) setenv("GLIMMER_ASSET_DIR", previous.c_str(), 1);
+    else unsetenv("GLIMMER_ASSET_DIR");
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_NE(r.output.find("glimmerfold: the banner schedule cannot be read: BannerSchedule.json: row 1 (Banner 702): "
+                            "field \"Perod\" is not a schedule field (Banner, Period)"),
+              std::string::npos)
+        << r.output;
+}
+
 }  // namespace

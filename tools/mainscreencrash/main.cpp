@@ -10,7 +10,7 @@
 // frame stamps its number into "314"; an unlock frame also into "123" (a
 // wish frame leaves "123" alone, as in the game, and commits one file).
 //
-// Usage: glimmer_mainscreen_crash_child <data dir> <catalogue dir> <seed>
+// Usage: glimmer_mainscreen_crash_child <data dir> <asset dir> <seed>
 // Writes "r" to stdout once the screen has started, and "c" after each
 // frame's commit returned.
 
@@ -64,7 +64,7 @@ bool UnlockOne(game::MainWishViewController& mvc, engine::FastRng& rng) {
 
 int main(int argc, char** argv) {
     if (argc != 4) {
-        std::fprintf(stderr, "usage: %s <data dir> <catalogue dir> <seed>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <data dir> <asset dir> <seed>\n", argv[0]);
         return 2;
     }
     engine::Log::SetSink([](std::string_view) {});
@@ -76,9 +76,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 3;
     }
-    auto loaded = game::LoadCatalogue(argv[2]);
+    auto loaded = game::LoadCatalogue(game::CatalogueFolderUnder(argv[2]));
     if (!loaded.ok()) {
         std::fprintf(stderr, "%s\n", loaded.error.c_str());
+        return 3;
+    }
+    std::string scheduleError;
+    auto schedule = game::LoadBannerSchedule(game::BannerScheduleFileUnder(argv[2]), scheduleError);
+    if (!schedule) {
+        std::fprintf(stderr, "%s\n", scheduleError.c_str());
         return 3;
     }
     const auto seed = static_cast<std::uint64_t>(std::strtoull(argv[3], nullptr, 10));
@@ -99,6 +105,7 @@ int main(int argc, char** argv) {
     });
     app::MainScreenConfig config;
     config.catalogue = std::make_shared<const game::Catalogue>(std::move(*loaded.catalogue));
+    config.schedule = std::make_shared<const game::ScheduleRows>(std::move(*schedule));
     host->scene().SetBuilder([config](engine::Scene& s) { app::BuildMainScreen(s, config); });
     host->scene().Reload();
     host->Frames(1);

@@ -30,7 +30,7 @@ constexpr int kKills = 60;
 constexpr int kKillsPerFolder = 20;
 
 const std::string kChild = std::string(GLIMMER_BINARY_DIR) + "/tools/mainscreencrash/glimmer_mainscreen_crash_child";
-const std::string kCatalogue = std::string(GLIMMER_SOURCE_DIR) + "/assets/catalogue";
+const std::string kAssets = std::string(GLIMMER_SOURCE_DIR) + "/assets";
 
 struct Totals {
     int frames = 0;
@@ -94,7 +94,7 @@ Totals CheckInvariants(const std::string& dir, int run, const std::map<int, game
 }
 
 TEST(MainScreenCrashTest, EveryPlayerActionIsWhollyThereOrWhollyAbsentAfterSigkill) {
-    auto loaded = game::LoadCatalogue(kCatalogue);
+    auto loaded = game::LoadCatalogue(game::CatalogueFolderUnder(kAssets));
     ASSERT_TRUE(loaded.ok()) << loaded.error;
     const auto catalogue = game::BuildCharRef(loaded.catalogue->WepData, loaded.catalogue->CharData,
                                               loaded.catalogue->MCData, loaded.catalogue->CharAloy);
@@ -107,7 +107,7 @@ TEST(MainScreenCrashTest, EveryPlayerActionIsWhollyThereOrWhollyAbsentAfterSigki
             framesInFolder = 0;
             dir = std::make_unique<glimmer_test::TempDir>();
         }
-        const crash::Child child = crash::Spawn(kChild, {dir->str(), kCatalogue, std::to_string(rng())});
+        const crash::Child child = crash::Spawn(kChild, {dir->str(), kAssets, std::to_string(rng())});
         ASSERT_GT(child.pid, 0);
         ASSERT_TRUE(crash::ReadAck(child)) << "the child did not start";
         // Let it play zero to five frames that are known committed, then a

@@ -34,6 +34,7 @@
 #include "platform/storage/Storage.h"
 #include "platform/url/UrlOpener.h"
 #include "tests/platform/storage/TempDir.h"
+#include "tests/support/AuthoredSchedule.h"
 #include "tests/support/SceneProbe.h"
 #include "tests/support/SharedSaves.h"
 
@@ -89,6 +90,7 @@ protected:
         app::MainScreenConfig config;
         config.links = {"https://chat.test/invite", "https://store.test/sibling", "com.test.wish", "k3y0f9chr"};
         config.catalogue = Catalogue();
+        config.schedule = AuthoredSchedule();
         host->scene().SetBuilder([config](engine::Scene& scene) { app::BuildMainScreen(scene, config); });
         host->scene().Reload();
         host->Frames(2);

@@ -31,6 +31,7 @@
 #include "game/catalogue/CatalogueLoader.h"
 #include "platform/storage/Storage.h"
 #include "tests/platform/storage/TempDir.h"
+#include "tests/support/AuthoredSchedule.h"
 #include "tests/support/SharedSaves.h"
 
 namespace glimmer_test {
@@ -117,6 +118,7 @@ protected:
         schedule = &main.AddComponent<game::BannerSchedule>();
         view = &main.AddComponent<game::BannerView>();
         schedule->MainVC = mainVC;
+        schedule->Rows = glimmer_test::AuthoredSchedule();
         view->MainVC = mainVC;
         app::BuildBannerArea(main, *schedule, *view);
         app::BuildBannerSelector(main, *schedule, *view);

@@ -1,5 +1,5 @@
-// The built-in banner schedule: its rows, the back-to-back dating of the
-// phases, and the version grouping the selector shows.
+// The authored banner schedule: its rows, the back-to-back dating of the
+// phases, the version grouping the selector shows, and the loader's checks.
 
 #include "game/wish/BannerSchedule.h"
 
@@ -9,7 +9,13 @@
 #include <cstdio>
 #include <string>
 
+#include "game/wish/BannerIds.h"
+#include "game/wish/BannerScheduleLoader.h"
+#include "tests/support/AuthoredSchedule.h"
+
 namespace {
+
+using glimmer_test::AuthoredSchedule;
 
 using namespace std::chrono;
 
@@ -22,13 +28,14 @@ sys_days ParseDay(const std::string& text) {
 }
 
 TEST(BannerScheduleTest, RowsAreTheNewestFirstListWithTheirTellingPeriods) {
-    const auto& rows = game::BuiltInSchedule();
+    const auto& rows = *AuthoredSchedule();
     ASSERT_EQ(rows.size(), 107u);
-    EXPECT_STREQ(rows.front().key, "711");
-    EXPECT_STREQ(rows[105].key, "101");
-    EXPECT_STREQ(rows.back().key, "1");
+    EXPECT_EQ(rows.front().key, "711");
+    EXPECT_EQ(rows[105].key, "101");
+    EXPECT_EQ(rows.back().key, "1");
 
     game::BannerSchedule s;
+    s.Rows = AuthoredSchedule();
     s.setupBanners();
     EXPECT_EQ(s.LatestBanner, 711.0f);
     EXPECT_EQ(s.bannerDates.size(), 107u);
@@ -43,7 +50,8 @@ TEST(BannerScheduleTest, RowsAreTheNewestFirstListWithTheirTellingPeriods) {
 }
 
 TEST(BannerScheduleTest, PhasesRunBackToBackFromTheOldest) {
-    const auto& rows = game::BuiltInSchedule();
+    const auto& rows = *AuthoredSchedule();
+    ASSERT_EQ(rows.size(), 107u);
     sys_days previousEnd{};
     std::string previousKey;
     // Oldest first: walk the dated rows backwards.
@@ -75,6 +83,7 @@ TEST(BannerScheduleTest, PhasesRunBackToBackFromTheOldest) {
 
 TEST(BannerScheduleTest, VersionsGroupTheirBannersNewestFirst) {
     game::BannerSchedule s;
+    s.Rows = AuthoredSchedule();
     s.setupBanners();
     ASSERT_EQ(s.bannerDict.size(), 8u);
     EXPECT_EQ(s.bannerDict.rbegin()->first, 7);
@@ -92,6 +101,83 @@ TEST(BannerScheduleTest, VersionsGroupTheirBannersNewestFirst) {
         for (float b : list) EXPECT_EQ(static_cast<int>(b) / 100, v);
     }
     EXPECT_EQ(total, 106u);
+}
+
+const std::string kFixtures = std::string(GLIMMER_FIXTURES_DIR) + "/banners";
+
+TEST(BannerScheduleLoader, ReadsAGoodFileAndNamesTheFileOfABadOne) {
+    std::string error;
+    const auto rows = game::LoadBannerSchedule(kFixtures + "/small/BannerSchedule.json", error);
+    ASSERT_TRUE(rows) << error;
+    ASSERT_EQ(rows->size(), 3u);
+    EXPECT_EQ((*rows)[0].key, "711");
+    EXPECT_EQ((*rows)[1].period, "09/02/2026 - 09/23/2026");
+    EXPECT_EQ((*rows)[2].period, "Always");
+
+    EXPECT_FALSE(game::LoadBannerSchedule(kFixtures + "/bad_date/BannerSchedule.json", error));
+    EXPECT_EQ(error,
+              "BannerSchedule.json: row 1 (Banner 702): field \"Period\" must be two dates "
+              "\"MM/DD/YYYY - MM/DD/YYYY\", got \"09/31/2026 - 10/21/2026\"");
+
+    EXPECT_FALSE(game::LoadBannerSchedule(kFixtures + "/no_such_folder/BannerSchedule.json", error));
+    EXPECT_NE(error.find("BannerSchedule.json: cannot read"), std::string::npos) << error;
+}
+
+// Each case breaks one row of an otherwise good schedule (711, 702, 1).
+TEST(BannerScheduleLoader, RejectsBadRowsWithOneClearLine) {
+    const std::string latest = R"({"Banner": "711", "Period": "09/23/2026 - 10/14/2026"})";
+    const std::string standard = R"({"Banner": "1", "Period": "Always"})";
+    auto file = [&](const std::string& middle) { return R"({"data": [)" + latest + ", " + middle + ", " + standard + "]}"; };
+    const std::string row = "BannerSchedule.json: row 1";
+    struct Case {
+        std::string json;
+        std::string expected;
+    } cases[] = {
+        {file(R"({"Banner": "702"})"), row + " (Banner 702): field \"Period\" is missing"},
+        {file(R"({"Banner": 702, "Period": "09/02/2026 - 09/23/2026"})"), row + ": field \"Banner\" must be a text, got 702"},
+        {file(R"({"Banner": "702", "Period": "09/02/2026 - 09/23/2026", "Peroid": "x"})"),
+         row + " (Banner 702): field \"Peroid\" is not a schedule field (Banner, Period)"},
+        {file(R"({"Banner": "7.0.2", "Period": "09/02/2026 - 09/23/2026"})"),
+         row + " (Banner 7.0.2): field \"Banner\" must be a banner id of versions 1 to 7 (\"101\" to \"799\") or \"1\", got \"7.0.2\""},
+        {file(R"({"Banner": "811", "Period": "09/02/2026 - 09/23/2026"})"),
+         row + " (Banner 811): field \"Banner\" must be a banner id of versions 1 to 7 (\"101\" to \"799\") or \"1\", got \"811\""},
+        {file(R"({"Banner": "700", "Period": "09/02/2026 - 09/23/2026"})"),
+         row + " (Banner 700): field \"Banner\" must be a banner id of versions 1 to 7 (\"101\" to \"799\") or \"1\", got \"700\""},
+        {file(R"({"Banner": "712", "Period": "10/14/2026 - 11/04/2026"})"),
+         row + " (Banner 712): field \"Banner\" is newer than the game's newest banner 711"},
+        {file(R"({"Banner": "702", "Period": "09/02/2026-09/23/2026"})"),
+         row + " (Banner 702): field \"Period\" must be two dates \"MM/DD/YYYY - MM/DD/YYYY\", got \"09/02/2026-09/23/2026\""},
+        {file(R"({"Banner": "702", "Period": "Always"})"),
+         row + " (Banner 702): field \"Period\" must be two dates \"MM/DD/YYYY - MM/DD/YYYY\", got \"Always\""},
+        {file(R"({"Banner": "702", "Period": "09/23/2026 - 09/02/2026"})"),
+         row + " (Banner 702): field \"Period\" ends before it starts: \"09/23/2026 - 09/02/2026\""},
+        {file(R"({"Banner": "711", "Period": "09/23/2026 - 10/14/2026"})"), row + " (Banner 711): field \"Banner\" repeats banner 711"},
+        {file(R"({"Banner": "1", "Period": "09/02/2026 - 09/23/2026"})"),
+         row + " (Banner 1): field \"Period\" of the standard banner must be \"Always\", got \"09/02/2026 - 09/23/2026\""},
+        {file("[]"), row + ": is not an object"},
+        {R"({"data": [)" + standard + "]}", "BannerSchedule.json: field \"data\" has no row for banner 711"},
+        {R"({"data": [)" + latest + "]}", "BannerSchedule.json: field \"data\" has no row for banner 1"},
+        {R"({"rows": []})", "BannerSchedule.json: field \"data\" must be the list of rows"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(game::ParseBannerSchedule(c.json, error)) << c.json;
+        EXPECT_EQ(error, c.expected) << c.json;
+    }
+    std::string error;
+    EXPECT_FALSE(game::ParseBannerSchedule("{\"data\": [", error));
+    EXPECT_EQ(error.rfind("BannerSchedule.json: not valid JSON", 0), 0u) << error;
+}
+
+// A schedule the game cannot read lists no banner at all rather than a
+// half-built selector.
+TEST(BannerScheduleTest, WithoutASchedulePeriodsAreUnknownAndVersionsEmpty) {
+    game::BannerSchedule s;
+    s.setupBanners();
+    EXPECT_EQ(s.LatestBanner, game::kLatestBanner);
+    EXPECT_TRUE(s.bannerDates.empty());
+    EXPECT_TRUE(s.bannerDict[7].empty());
+    EXPECT_EQ(s.PeriodText(711), "???");
 }
 
 }  // namespace
