@@ -7,6 +7,7 @@
 #include "game/persistence/DBLocal.h"
 #include "game/persistence/PrefKeys.h"
 #include "game/services/AdsMgr.h"
+#include "game/wallet/Wallet.h"
 #include "platform/clock/Clock.h"
 #include "platform/localization/Localization.h"
 #include "platform/url/UrlOpener.h"
@@ -39,14 +40,16 @@ void PrimoPopTxtView::Start() {
 void PrimoPopTxtView::setTranslate() {
     auto& loc = platform::Loc();
     if (ad_Title) SetText(ad_Title, loc.Format("ObtainPrimos", {Primos()}));
-    if (ad_count) SetText(ad_count, Primos() + " x 14400");
+    if (ad_count) SetText(ad_count, Primos() + " x " + std::to_string(Wallet::kFreePrimos));
 }
 
 void PrimoPopTxtView::setAdFreemos() {
     auto& loc = platform::Loc();
     Show(ad_watchAdTxt.get(), false);
     Show(ad_whaleIco.get(), true);
-    SetText(ad_desc, loc.Format("ObtainPrimos_DescWhale", {"14400", Primos(), loc.Format("xWishes", {"90"})}));
+    SetText(ad_desc, loc.Format("ObtainPrimos_DescWhale",
+                                {std::to_string(Wallet::kFreePrimos), Primos(),
+                                 loc.Format("xWishes", {std::to_string(Wallet::kFreePrimos / Wallet::kPrimosPerFate)})}));
     SetText(FreemoRemainTimer, RemainingToday(kUnlimitedAllowance));
     if (auto* b = GetFreemosButt.get()) b->gameObject().SetActive(true);
 }
@@ -73,9 +76,9 @@ void PrimoPopTxtView::setUnlockBanner() {
 }
 
 void PrimoPopTxtView::setResetStuff() {
-    SetText(reset_primoCount, "x 28800");
-    SetText(reset_pinkCount, "x 180");
-    SetText(reset_blueCount, "x 180");
+    SetText(reset_primoCount, "x " + std::to_string(PrefKeys::kStartingPrimos));
+    SetText(reset_pinkCount, "x " + std::to_string(PrefKeys::kStartingFates));
+    SetText(reset_blueCount, "x " + std::to_string(PrefKeys::kStartingFatesBlue));
     SetText(reset_buttonDesc, platform::Loc().Get("RESET", "RESET"));
 }
 
