@@ -6,7 +6,7 @@
 namespace app {
 
 const char* Usage() {
-    return "usage: glimmerfold [--data-dir DIR] [--seed S] [--headless [--frames N] [--screenshot FILE] [--script FILE]]";
+    return "usage: glimmerfold [--data-dir DIR] [--seed S] [--showcase-url URL] [--headless [--frames N] [--screenshot FILE] [--script FILE]]";
 }
 
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, Settings& settings, std::string& error) {
@@ -65,6 +65,13 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, Setti
         } else if (arg == "--data-dir") {
             if (!take("a folder") || !nonEmpty("a folder")) return false;
             settings.dataDir = value;
+        } else if (arg == "--showcase-url") {
+            if (!take("an address")) return false;
+            if (value.empty()) {
+                error = "--showcase-url needs an address";
+                return false;
+            }
+            settings.showcaseUrlFlag = value;
         } else if (arg == "--seed") {
             if (!take("a number")) return false;
             std::uint64_t s = 0;

@@ -1,7 +1,7 @@
 #pragma once
 // The game's command line:
 //
-//   glimmerfold [--data-dir DIR] [--seed S]                   the window
+//   glimmerfold [--data-dir DIR] [--seed S] [--showcase-url URL]   the window
 //   glimmerfold --headless [--frames N] [--screenshot FILE]   off-screen
 //   glimmerfold --headless --script FILE                      scripted run
 //
@@ -24,7 +24,7 @@ struct CommandLine {
     bool help = false;
 };
 
-// Applies --data-dir and --seed to `settings`. False with a one-line reason
+// Applies --data-dir, --seed and --showcase-url to `settings`. False with a one-line reason
 // on anything it does not understand.
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, Settings& settings, std::string& error);
 bool ParseSeed(const std::string& text, std::uint64_t& out);

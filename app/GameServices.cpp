@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Settings.h"
+#include "app/ShowcaseConfig.h"
 #include "app/SpriteStreamer.h"
 #include "engine/core/Log.h"
 #include "engine/host/Host.h"
@@ -13,6 +14,7 @@
 #include "platform/analytics/Analytics.h"
 #include "platform/assets/AssetSystem.h"
 #include "platform/audio/SdlMixerAudio.h"
+#include "platform/http/HttpClient.h"
 #include "platform/share/ScreenCapture.h"
 #include "platform/share/ShareSheet.h"
 #include "platform/localization/Localization.h"
@@ -33,6 +35,9 @@ GameServicesOptions ServicesFromSettings(const Settings& settings, const std::st
     o.links.adAppKey = settings.adAppKey;
     o.adsAvailable = settings.adsAvailable;
     o.adVideoSeconds = settings.adVideoSeconds;
+    const std::string dataDir = SaveFolder(o);
+    o.showcase = ResolveShowcaseSettings(settings, dataDir);
+    o.showcaseSettingsFile = (std::filesystem::path(dataDir) / kShowcaseSettingsFileName).string();
     return o;
 }
 
@@ -100,6 +105,9 @@ bool InstallGameServices(engine::Host& host, const GameServicesOptions& options,
     host.loop().AddEndOfFrameHook([] {
         if (!platform::storage::CommitFrame()) engine::Log::Line("this frame's saves were refused by the disk");
     });
+    // The showcase lookup's transfers move on once a frame, never waited on.
+    if (!platform::http::Shared()) platform::http::SetShared(platform::http::MakeCurlClient());
+    host.loop().AddEndOfFrameHook([] { platform::http::PollShared(); });
 
     // Pictures decode off the main loop and become the renderer's textures on it.
     SpriteStreamer::ForgetAll();
@@ -157,6 +165,9 @@ bool InstallGameServices(engine::Host& host, const GameServicesOptions& options,
 
     MainScreenConfig config;
     config.links = options.links;
+    config.showcase = options.showcase;
+    config.showcaseSettingsFile = options.showcaseSettingsFile;
+    if (!options.showcase.problem.empty()) engine::Log::Line("showcase: ", options.showcase.problem);
     config.catalogue = std::make_shared<const game::Catalogue>(std::move(*loaded.catalogue));
     config.schedule = std::make_shared<const game::ScheduleRows>(std::move(*schedule));
     ApplyTheme(platform::assets::Shared(), config);

@@ -28,6 +28,8 @@ struct GameServicesOptions {
     bool adsAvailable = true;
     float adVideoSeconds = 5.0f;
     game::MainScreenSettings links;
+    game::ShowcaseSettings showcase;
+    std::string showcaseSettingsFile;
     // The save key, derived on a worker thread while the window starts.
     std::shared_ptr<platform::storage::KeyPrefetch> prefetchedKey;
 };

@@ -39,6 +39,19 @@ bool Settings::FromEnvironment(Settings& out, std::string& error) {
         out.adsAvailable = v == "1";
     }
     if (const char* key = Env("GLIMMER_AD_APP_KEY")) out.adAppKey = key;
+    if (const char* url = Env("GLIMMER_SHOWCASE_URL")) out.showcaseUrlEnv = url;
+    if (const char* name = Env("GLIMMER_SHOWCASE_NAME")) out.showcaseName = name;
+    if (const char* uid = Env("GLIMMER_SHOWCASE_DEFAULT_UID")) out.showcaseDefaultUid = uid;
+    if (const char* t = Env("GLIMMER_SHOWCASE_TIMEOUT")) {
+        double seconds = 0;
+        const std::string v = t;
+        const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), seconds);
+        if (ec != std::errc() || end != v.data() + v.size() || !(seconds >= 1.0 && seconds <= 120.0)) {
+            error = "GLIMMER_SHOWCASE_TIMEOUT must be a number of seconds from 1 to 120, not \"" + v + "\"";
+            return false;
+        }
+        out.showcaseTimeoutSeconds = seconds;
+    }
     return true;
 }
 

@@ -5,6 +5,10 @@
 //
 //   GLIMMER_DATA_DIR   per-user data folder (saves)        --data-dir DIR
 //   GLIMMER_SEED       seed of every random draw           --seed S
+//   GLIMMER_SHOWCASE_URL  the showcase service's address    --showcase-url URL
+//   GLIMMER_SHOWCASE_NAME, GLIMMER_SHOWCASE_DEFAULT_UID, GLIMMER_SHOWCASE_TIMEOUT
+//                      its display name, default id, time-out in seconds
+//   (and after both, showcase.json in the data folder: ShowcaseConfig.h)
 //
 // Secrets added here must never be logged or shown.
 
@@ -28,6 +32,14 @@ struct Settings {
     std::string adAppKey = "9f3c1a7e2";  // the network's 9-character application key
     bool adsAvailable = true;
     float adVideoSeconds = 5.0f;
+
+    // The player showcase. No address is built in: the service is the
+    // player's choice (or a local replay server's).
+    std::string showcaseUrlFlag;
+    std::string showcaseUrlEnv;
+    std::string showcaseName;
+    std::string showcaseDefaultUid;
+    std::optional<double> showcaseTimeoutSeconds;
 
     // Built-in values, overridden by the environment variables above.
     // A malformed value is an error naming the variable, never ignored.

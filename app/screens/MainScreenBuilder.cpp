@@ -12,6 +12,7 @@
 #include "app/screens/BreederScreens.h"
 #include "app/screens/PopConvertBuilder.h"
 #include "app/screens/ScreenKit.h"
+#include "app/screens/ShowcaseScreens.h"
 #include "app/screens/SmallWidgets.h"
 #include "app/screens/WishScreens.h"
 #include "app/SpriteStreamer.h"
@@ -419,6 +420,7 @@ game::MainWishViewController& BuildMainScreen(engine::Scene& scene, const MainSc
     BuildArchive(root, mvc);
     BuildBattleScreens(root, mvc, config.showcaseName);
     BuildBreederScreens(root, mvc);
+    BuildShowcaseScreens(root, &mvc, config.showcase, config.showcaseSettingsFile);
     BuildStarterPicker(root, mvc, cat);
     BuildStorageNotice(root, mvc);
     BuildBlocker(root, mvc);

@@ -23,6 +23,7 @@
 #include "engine/core/Math.h"
 
 #include "game/catalogue/CatalogueLoader.h"
+#include "game/showcase/ShowcaseSettings.h"
 #include "game/wish/BannerScheduleLoader.h"
 #include "game/wish/MainWishViewController.h"
 
@@ -48,6 +49,10 @@ struct MainScreenConfig {
     // The showcase service's display name, on the hub's showcase mode
     // button; empty shows the localised "Showcase".
     std::string showcaseName;
+    // Where the showcase lookup goes, and the settings file named when it
+    // goes nowhere.
+    game::ShowcaseSettings showcase;
+    std::string showcaseSettingsFile;
 };
 
 // Builds the screen into `scene` (as the scene's builder does on every

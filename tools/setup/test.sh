@@ -39,10 +39,14 @@ fuzz_build() {
 # New inputs go to a scratch corpus; the seeds in the tree stay as they are.
 # A crashing input is kept in build/fuzz for whoever reads the log.
 fuzz_run() {
-  local target="$1" work rc=0
+  local target="$1" work rc=0 seeds extra=()
   work="$(mktemp -d)" || return 1
+  # The showcase replies' seeds are test fixtures too (app_tests runs them).
+  seeds="$ROOT/fuzz/corpus/$target"
+  [ -d "$seeds" ] || seeds="$ROOT/tests/fixtures/fuzz/$target"
+  [ "$target" = showcase_reply ] && extra=(-dict="$ROOT/fuzz/ShowcaseReplyFuzz.dict")
   "$ROOT/build/fuzz/fuzz/fuzz_$target" -max_total_time="${GLIMMER_FUZZ_SECONDS:-25}" -timeout=10 \
-    -rss_limit_mb=2048 -artifact_prefix="$ROOT/build/fuzz/crash-$target-" "$work" "$ROOT/fuzz/corpus/$target" \
+    -rss_limit_mb=2048 -artifact_prefix="$ROOT/build/fuzz/crash-$target-" "${extra[@]}" "$work" "$seeds" \
     >"$work.log" 2>&1 || rc=$?
   if [ "$rc" -ne 0 ]; then
     tail -n 60 "$work.log"
@@ -53,7 +57,7 @@ fuzz_run() {
   return "$rc"
 }
 stage "fuzz build" fuzz_build
-for target in localization catalogue stored_documents; do
+for target in localization catalogue stored_documents showcase_reply; do
   stage "fuzz $target" fuzz_run "$target"
 done
 echo "== all built and passed in $((SECONDS - total)) s"
