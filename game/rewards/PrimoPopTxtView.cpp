@@ -46,7 +46,8 @@ void PrimoPopTxtView::setAdFreemos() {
     auto& loc = platform::Loc();
     Show(ad_watchAdTxt.get(), false);
     Show(ad_whaleIco.get(), true);
-    SetText(ad_desc, loc.Format("ObtainPrimos_DescWhale", {"14400", Primos(), loc.Format("xWishes", {"90"})}));
+    SetText(ad_desc, loc.Format("ObtainPrimos_DescWhale", {"14400", loc.FindPlural("Primos_Counted", 14400).value_or(Primos()),
+                                                           loc.FormatPlural("xWishes", 90, {"90"})}));
     SetText(FreemoRemainTimer, RemainingToday(kUnlimitedAllowance));
     if (auto* b = GetFreemosButt.get()) b->gameObject().SetActive(true);
 }

@@ -4,7 +4,9 @@
 // Every deduction checks its balance first, so no balance goes negative here.
 
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/ui/Image.h"
@@ -48,6 +50,13 @@ void SetText(const engine::Handle<engine::Text>& text, std::string value) {
 }
 
 std::string FateName(bool standard) { return platform::Loc().Get(standard ? "BlueBalls" : "PinkBalls", standard ? "Azure Fates" : "Rose Fates"); }
+// A noun after a count takes the count's plural form in the player's language.
+std::string CountedName(std::string_view key, std::int64_t count) {
+    return platform::Loc().FindPlural(key, count).value_or(std::string(key));
+}
+std::string CountedFateName(bool standard, std::int64_t count) {
+    return CountedName(standard ? "BlueBalls_Counted" : "PinkBalls_Counted", count);
+}
 }  // namespace
 
 bool MainWishViewController::StandardShown() const { return currentBanner() == PrefKeys::kStandard; }
@@ -109,10 +118,10 @@ void MainWishViewController::ShowPopUpConvert(const std::string& type, std::int3
         pop->setAdFreemos();
     } else if (type == "primo") {
         fatesToBuy = amount;
+        const std::int64_t primos = static_cast<std::int64_t>(fatesToBuy) * kPrimosPerFate;
         SetText(ConvertPrimoDesc,
-                platform::Loc().Format("ConvertBalls_Desc", {std::to_string(fatesToBuy), FateName(standard),
-                                                             std::to_string(static_cast<std::int64_t>(fatesToBuy) * kPrimosPerFate),
-                                                             platform::Loc().Get("Primos", "Glimmerstones")}));
+                platform::Loc().Format("ConvertBalls_Desc", {std::to_string(fatesToBuy), CountedFateName(standard, fatesToBuy),
+                                                             std::to_string(primos), CountedName("Primos_Counted", primos)}));
     } else if (type == "buyFate") {
         SetText(BuyMoreTitleType, FateName(standard));
         const std::int32_t balance = isGlitter ? PrefKeys::PlayerStarglitter.Get() : PrefKeys::PlayerPrimos.Get();
