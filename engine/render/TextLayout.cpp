@@ -257,14 +257,18 @@ void AddCodepoint(Item& item, const RichSpan& span, char32_t cp, FontLibrary& fo
     AppendUtf8(item.pieces.back().text, cp);
 }
 
-std::vector<Item> Tokenise(const std::vector<RichSpan>& spans, FontLibrary& fonts) {
-    // Break opportunities come from the whole text, across colour changes.
+// Break opportunities come from the whole text, across colour changes: one
+// flag per byte of the spans' texts end to end. Found once per layout, since
+// best fit lays the same text out at several sizes.
+std::vector<bool> BreakFlags(const std::vector<RichSpan>& spans) {
     std::string whole;
     for (const auto& s : spans) whole += s.text;
-    const std::vector<std::size_t> offsets = LineBreakOffsets(whole);
     std::vector<bool> mayBreak(whole.size() + 1, false);
-    for (const std::size_t o : offsets) mayBreak[o] = true;
+    for (const std::size_t o : LineBreakOffsets(whole)) mayBreak[o] = true;
+    return mayBreak;
+}
 
+std::vector<Item> Tokenise(const std::vector<RichSpan>& spans, const std::vector<bool>& mayBreak, FontLibrary& fonts) {
     std::vector<Item> items;
     enum Prev { None, WordPrev, SpacePrev, NewlinePrev } prev = None;
     char32_t prevCp = 0;
@@ -331,13 +335,13 @@ struct PlacedLine {
     std::size_t newlineSpan = 0;
 };
 
-TextLayoutResult LayoutAt(const std::vector<RichSpan>& spans, const TextStyle& style, float boxWidth, float boxHeight,
-                          float scale) {
+TextLayoutResult LayoutAt(const std::vector<RichSpan>& spans, const std::vector<bool>& mayBreak, const TextStyle& style,
+                          float boxWidth, float boxHeight, float scale) {
     TextLayoutResult result;
     FontLibrary& fonts = FontLibrary::Shared();
     if (!fonts.Ready()) return result;
     const Measurer m{fonts, scale};
-    std::vector<Item> items = Tokenise(spans, fonts);
+    std::vector<Item> items = Tokenise(spans, mayBreak, fonts);
     for (auto& it : items) {
         for (const auto& p : it.pieces) it.width += m.Width(spans[it.span], p);
     }
@@ -480,7 +484,8 @@ TextLayoutResult LayoutText(std::string_view text, const TextStyle& style, float
         s.size = style.fontSize;
         spans.push_back(std::move(s));
     }
-    TextLayoutResult best = LayoutAt(spans, plain, boxWidth, boxHeight, 1.0f);
+    const std::vector<bool> mayBreak = BreakFlags(spans);
+    TextLayoutResult best = LayoutAt(spans, mayBreak, plain, boxWidth, boxHeight, 1.0f);
     if (!style.bestFit || style.fontSize <= style.minSize) return best;
     // Wrapped lines only run past the box when a word is wider than it.
     auto fits = [&](const TextLayoutResult& r) { return r.height <= boxHeight + 0.5f && r.width <= boxWidth + 0.5f; };
@@ -488,10 +493,10 @@ TextLayoutResult LayoutText(std::string_view text, const TextStyle& style, float
     // Largest size that fits, by bisection over whole pixel sizes.
     int lo = style.minSize;
     int hi = style.fontSize - 1;
-    TextLayoutResult chosen = LayoutAt(spans, plain, boxWidth, boxHeight, static_cast<float>(lo) / static_cast<float>(style.fontSize));
+    TextLayoutResult chosen = LayoutAt(spans, mayBreak, plain, boxWidth, boxHeight, static_cast<float>(lo) / static_cast<float>(style.fontSize));
     while (lo < hi) {
         const int mid = (lo + hi + 1) / 2;
-        TextLayoutResult r = LayoutAt(spans, plain, boxWidth, boxHeight, static_cast<float>(mid) / static_cast<float>(style.fontSize));
+        TextLayoutResult r = LayoutAt(spans, mayBreak, plain, boxWidth, boxHeight, static_cast<float>(mid) / static_cast<float>(style.fontSize));
         if (fits(r)) {
             lo = mid;
             chosen = std::move(r);
