@@ -1,5 +1,6 @@
 #include "app/GameServices.h"
 
+#include <chrono>
 #include <cstring>
 
 #include <nlohmann/json.hpp>
@@ -99,6 +100,13 @@ bool InstallGameServices(engine::Host& host, const GameServicesOptions& options,
     SpriteStreamer::ForgetAll();
     platform::assets::SetShared(
         std::make_unique<platform::assets::AssetSystem>(options.assetRoot, platform::assets::RendererUploader(host.renderer())));
+    // A scripted screenshot after a few frames would otherwise show empty
+    // frames where pictures are still decoding, the more so on a busy machine.
+    host.SetScreenshotSettler([] {
+        constexpr std::chrono::seconds kPictureWait{30};
+        if (!SpriteStreamer::SettlePictures(kPictureWait))
+            engine::Log::Line("screenshot: pictures still loading after ", kPictureWait.count(), " s; captured without them");
+    });
 
     // Sound, and the share sheet with the screen it captures.
     platform::audio::SetShared(std::make_unique<platform::audio::SdlMixerAudio>(options.assetRoot));
@@ -110,7 +118,7 @@ bool InstallGameServices(engine::Host& host, const GameServicesOptions& options,
     });
 
     // Texts.
-    if (auto csv = platform::assets::Shared()->LoadText("Text/localization")) {
+    if (auto csv = platform::assets::Shared().LoadText("Text/localization")) {
         platform::Localization table;
         if (table.LoadCsv(*csv)) platform::SetLoc(std::move(table));
         else engine::Log::Line("localisation table unreadable: ", table.error());
@@ -140,17 +148,13 @@ bool InstallGameServices(engine::Host& host, const GameServicesOptions& options,
         std::make_shared<platform::analytics::JsonLinesAnalytics>(platform::analytics::DefaultEventFile(dataDir)));
     if (options.realUrlOpener) platform::url::SetOpener(std::make_shared<platform::url::SdlUrlOpener>());
 
-    // The back key closes the shared pop-up.
-    engine::Scene* scene = &host.scene();
-    host.events().onEscape.AddListener([scene] {
-        if (auto* main = game::FindMainScreen(*scene)) main->HidePopUp();
-    });
+    WireBackKey(host.events(), host.scene());
 
     MainScreenConfig config;
     config.links = options.links;
     config.catalogue = std::make_shared<const game::Catalogue>(std::move(*loaded.catalogue));
     config.schedule = std::make_shared<const game::ScheduleRows>(std::move(*schedule));
-    ApplyTheme(*platform::assets::Shared(), config);
+    ApplyTheme(platform::assets::Shared(), config);
     host.scene().SetBuilder([config](engine::Scene& s) { BuildMainScreen(s, config); });
     return true;
 }

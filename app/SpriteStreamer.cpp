@@ -44,8 +44,7 @@ void Arrived(const std::string& address, const std::shared_ptr<engine::Texture>&
 
 void Request(const engine::SpriteRef& sprite) {
     auto& cache = TheCache();
-    auto* assets = platform::assets::Shared();
-    if (!assets) return;
+    auto* assets = &platform::assets::Shared();
     if (cache.owner != assets) {
         // A new asset system (and renderer): nothing of the old one carries over.
         cache = Cache{};
@@ -63,12 +62,12 @@ void Request(const engine::SpriteRef& sprite) {
     it->second.push_back(sprite);
     if (!fresh) return;
     assets->LocateAsync(address, [address](std::vector<std::string> locations) {
-        auto* a = platform::assets::Shared();
-        if (locations.empty() || !a) {
+        if (locations.empty()) {
             Arrived(address, nullptr);
             return;
         }
-        a->LoadTextureAsync(locations.front(), [address](platform::assets::TexturePtr texture) { Arrived(address, texture); });
+        platform::assets::Shared().LoadTextureAsync(
+            locations.front(), [address](platform::assets::TexturePtr texture) { Arrived(address, texture); });
     });
 }
 
@@ -78,9 +77,20 @@ std::size_t SpriteStreamer::Pending() { return TheCache().waiting.size(); }
 std::size_t SpriteStreamer::Loaded() { return TheCache().loaded.size(); }
 void SpriteStreamer::ForgetAll() { TheCache() = Cache{}; }
 
-void SpriteStreamer::Update() {
-    if (auto* assets = platform::assets::Shared()) assets->Pump();
+bool SpriteStreamer::SettlePictures(std::chrono::steady_clock::duration limit) {
+    platform::assets::AssetSystem& assets = platform::assets::Shared();
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    // A located picture is then decoded: each pump may queue more work.
+    while (!assets.Idle()) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) return false;
+        assets.WaitForWorker(deadline - now);
+        assets.Pump();
+    }
+    return true;
 }
+
+void SpriteStreamer::Update() { platform::assets::Shared().Pump(); }
 
 void SpriteStreamer::LateUpdate() {
     engine::Scene& s = scene();

@@ -7,6 +7,7 @@
 // most once. This component also pumps the asset system once per frame, which
 // delivers every other asynchronous picture load (DBLocal::getPath) too.
 
+#include <chrono>
 #include <cstddef>
 #include <vector>
 
@@ -27,6 +28,12 @@ public:
     // Drops every texture and pending request: call when the asset system
     // (and with it the renderer the textures belong to) is replaced.
     static void ForgetAll();
+    // Lets every requested picture arrive without running a frame: waits for
+    // the asset system's worker and delivers what it finished, until nothing
+    // is left, for at most `limit` of wall time. For captures, which should
+    // show what a player sees once the screen has settled however busy the
+    // machine; false when pictures were still on their way at the limit.
+    static bool SettlePictures(std::chrono::steady_clock::duration limit);
 
 protected:
     void Update() override;

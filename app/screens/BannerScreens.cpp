@@ -33,14 +33,28 @@ void BuildPortraitTile(GameObject& tile, game::BannerHost* host, float size) {
     button.targetGraphic = &bg;
 
     auto& portrait = Picture(tile, "portraitImg", size * 0.04f, size * 0.04f, size * 0.92f, size * 0.92f);
-    // Doll miniature layers, back to front, with the rig's part names.
+    // Doll miniature layers, back to front, with the rig's part names: a
+    // bust, the head and shoulders of the 512 x 768 part canvas. Layers with
+    // a default picture start on it.
     GameObject& doll = Node(tile, "CursedDoll", 0, 0, size, size);
-    static const char* kLayers[] = {"hairBack", "hairAccessoryBack", "clothing_shirtBack", "baseAdult", "headbase",
-                                    "clothing_shirtFront", "eyes", "eyespupils", "mouth", "hairFront",
-                                    "hairAccessoryFront"};
+    doll.AddComponent<engine::RectMask>();
+    struct Layer {
+        const char* part;
+        const char* fallback;
+    };
+    static const Layer kLayers[] = {{"hairBack", "hairBack"}, {"hairAccessoryBack", nullptr},
+                                    {"clothing_shirtBack", nullptr}, {"baseAdult", "baseAdult_TeenM"},
+                                    {"headbase", "headbase"}, {"clothing_shirtFront", nullptr},
+                                    {"eyes", "eyes"}, {"eyespupils", "eyespupils"}, {"mouth", "mouth"},
+                                    {"hairFront", "hairFront"}, {"hairAccessoryFront", nullptr}};
+    const float k = size / 400.0f;
     std::vector<engine::Handle<engine::Image>> layers;
-    for (const char* part : kLayers) {
-        auto& layer = Picture(doll, part, 0, 0, size, size);
+    for (const Layer& l : kLayers) {
+        auto& layer = Picture(doll, l.part, -(512.0f * k - size) / 2, -20.0f * k, 512.0f * k, 768.0f * k);
+        if (l.fallback) {
+            layer.sprite = std::make_shared<engine::Sprite>();
+            layer.sprite->address = std::string("Assets/Art/Doll/0Default/") + l.fallback + ".png";
+        }
         layer.gameObject().SetActive(false);
         layers.emplace_back(&layer);
     }
@@ -63,11 +77,14 @@ void BuildPortraitTile(GameObject& tile, game::BannerHost* host, float size) {
     auto& empty = ShadedLabel(tile, "EmptyChar", 0, 0, size, size, "+", static_cast<int>(size * 0.4f), kInkPale,
                               TextAnchor::MiddleCenter);
     empty.gameObject().SetActive(false);
-    auto& alert = Panel(tile, "Alert", size * 0.80f, -size * 0.04f, size * 0.22f, size * 0.22f, Color(0.92f, 0.30f, 0.28f),
+    auto& alert = Panel(tile, "Alert", size * 0.76f, size * 0.02f, size * 0.22f, size * 0.22f, Color(0.92f, 0.30f, 0.28f),
                         size * 0.11f);
     alert.raycastTarget = false;
     alert.gameObject().SetActive(false);
 
+    // Everything of a tile draws inside it: in a long scrolled grid, tiles
+    // out of view are skipped whole.
+    tile.AddComponent<engine::RectMask>();
     auto& item = tile.AddComponent<game::CharacterPortraitItem>();
     item.MainVC = host;
     item.portraitButt = &button;

@@ -6,12 +6,14 @@
 
 #include <array>
 
+#include "app/screens/ArchiveBuilder.h"
 #include "app/screens/BannerScreens.h"
 #include "app/screens/PopConvertBuilder.h"
 #include "app/screens/ScreenKit.h"
 #include "app/screens/SmallWidgets.h"
 #include "app/screens/WishScreens.h"
 #include "app/SpriteStreamer.h"
+#include "engine/input/EventSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Dropdown.h"
@@ -99,7 +101,7 @@ void BuildWallet(GameObject& root, game::MainWishViewController& mvc) {
 
 engine::Button& SideButton(GameObject& column, const std::string& name, float y, const std::string& caption,
                            Color colour = Color{0.12f, 0.15f, 0.25f, 0.92f}) {
-    auto& b = MakeButton(column, name, 0, y, 180, 76, colour, caption, 24);
+    auto& b = MakeButton(column, name, 0, y, 180, 70, colour, caption, 24);
     // Some languages' words fill the whole button: keep a margin, shrink if need be.
     if (auto* label = b.gameObject().Find("Text")) {
         label->Stretch(12, 0, 12, 0);
@@ -134,13 +136,18 @@ void ShowAsComingSoon(engine::Button& button) {
 
 void BuildSideButtons(GameObject& root, game::MainWishViewController& mvc) {
     GameObject& column = Node(root, "SideButtons", 1724, 140, 180, 790);
+    // Nine controls fit above the version label at 868.
     float y = 0;
-    const float step = 86;
+    const float step = 78;
     auto& mail = SideButton(column, "CheckMailButt", y, Tr("Mail", "Mail"), Color{0.56f, 0.32f, 0.42f, 0.95f});
     Badge(mail.gameObject(), "MailBadge", "1");
     mvc.CheckMailButt = &mail;
     y += step;
     mvc.OpenWishtory = &SideButton(column, "OpenWishtory", y, Tr("History", "History"));
+    y += step;
+    auto& archive = SideButton(column, "OpenArchive", y, Tr("Archive", "Archive"));
+    engine::Scene* scene = &root.scene();
+    archive.onClick.AddListener([scene] { OpenArchive(*scene); });
     y += step;
     mvc.DoOpenBattle = &SideButton(column, "DoOpenBattle", y, Tr("Battle", "Battle"));
     y += step;
@@ -151,7 +158,7 @@ void BuildSideButtons(GameObject& root, game::MainWishViewController& mvc) {
     mvc.BC_Incentive = &Badge(sibling.gameObject(), "BC_Incentive", "+10");
     y += step;
     // Two short lines between the buttons; a longer sentence shrinks to stay there.
-    auto& releaseDesc = Label(column, "BC_ReleaseDesc", 0, y - 10, 180, 44, "", 16, kInkSoft, TextAnchor::MiddleCenter);
+    auto& releaseDesc = Label(column, "BC_ReleaseDesc", 0, y - 6, 180, 40, "", 16, kInkSoft, TextAnchor::MiddleCenter);
     releaseDesc.bestFit = true;
     releaseDesc.minSize = 11;
     mvc.BC_ReleaseDesc = &releaseDesc;
@@ -205,8 +212,12 @@ void BuildWishBar(GameObject& root, game::MainWishViewController& mvc, game::Pul
     pityCard.raycastTarget = false;
     auto& pity = Label(bar, "PityCounterTxt", 232, 12, 300, 92, "", 26, kInkDark, TextAnchor::MiddleLeft, true);
 
+    // The marker leads to what is new: it opens the archive.
     auto& alertBg = Panel(bar, "NewCharAlert", 24, 22, 170, 70, Color{0.86f, 0.30f, 0.28f, 0.95f}, 35);
-    alertBg.raycastTarget = false;
+    auto& alertButton = alertBg.gameObject().AddComponent<engine::Button>();
+    alertButton.targetGraphic = &alertBg;
+    engine::Scene* scene = &root.scene();
+    alertButton.onClick.AddListener([scene] { OpenArchive(*scene); });
     auto& alertTxt = Label(alertBg.gameObject(), "Text", 0, 0, 170, 70, Tr("NewItems", "New items!"), 24, kInk,
                            TextAnchor::MiddleCenter, true);
     alertTxt.gameObject().Stretch();
@@ -316,6 +327,14 @@ void BuildBlocker(GameObject& root, game::MainWishViewController& mvc) {
 
 }  // namespace
 
+void WireBackKey(engine::EventSystem& events, engine::Scene& scene) {
+    engine::Scene* s = &scene;
+    events.onEscape.AddListener([s] {
+        if (CloseArchiveIfOpen(*s)) return;
+        if (auto* main = game::FindMainScreen(*s)) main->HidePopUp();
+    });
+}
+
 const char* LanguageOptionText(int index) {
     return index >= 0 && index < static_cast<int>(kLanguageOptions.size()) ? kLanguageOptions[static_cast<std::size_t>(index)]
                                                                            : kLanguageOptions[0];
@@ -403,6 +422,7 @@ game::MainWishViewController& BuildMainScreen(engine::Scene& scene, const MainSc
     // The wish animation and history draw over the screen; the picker and the
     // blocker over everything.
     BuildWishScreens(root, &mvc);
+    BuildArchive(root, mvc);
     BuildStarterPicker(root, mvc, cat);
     BuildStorageNotice(root, mvc);
     BuildBlocker(root, mvc);

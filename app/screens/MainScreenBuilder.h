@@ -5,7 +5,7 @@
 //                         pull engine and the analytics hook
 //     Background, BannerArea, BannerSelector (banner panels)
 //     Wallet              starglitter, primogem and fate balances
-//     SideButtons         mail, history, battle, review, sibling app,
+//     SideButtons         mail, history, archive, battle, review, sibling app,
 //                         community, reset, language
 //     WishBar             pity, new-item marker, one-pull and ten-pull
 //     RatesPanel          the rates list
@@ -27,8 +27,9 @@
 #include "game/wish/MainWishViewController.h"
 
 namespace engine {
+class EventSystem;
 class Scene;
-}
+}  // namespace engine
 
 namespace app {
 
@@ -49,6 +50,10 @@ struct MainScreenConfig {
 // Builds the screen into `scene` (as the scene's builder does on every
 // reload) and returns its controller.
 game::MainWishViewController& BuildMainScreen(engine::Scene& scene, const MainScreenConfig& config);
+
+// The back key: leaves the archive when it is open, else closes the shared
+// pop-up.
+void WireBackKey(engine::EventSystem& events, engine::Scene& scene);
 
 // The sixteen language options, in the order of the stored index, each in
 // its own language.

@@ -12,6 +12,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/rewards/PrimoPopTxtView.h"
+#include "game/wallet/Wallet.h"
 #include "game/wish/MainWishViewController.h"
 
 namespace app {
@@ -86,10 +87,12 @@ void BuildBuyFatePanel(GameObject& pop, game::MainWishViewController& mvc) {
     // otherwise, so it sits on a dark pill.
     GameObject& primoHolder = Panel(c, "FatePriceHolder", 360, 280, 280, 72, kInkDark, 36).gameObject();
     Picture(primoHolder, "Icon", 0, 0, 72, 72, UiArt("Primogem"));
-    mvc.FatePriceTxt = &Label(primoHolder, "FatePriceTxt", 84, 0, 196, 72, "160", 34, kInk, TextAnchor::MiddleLeft, true);
+    mvc.FatePriceTxt = &Label(primoHolder, "FatePriceTxt", 84, 0, 196, 72,
+                              std::to_string(game::Wallet::Price(game::Currency::Primos)), 34, kInk, TextAnchor::MiddleLeft, true);
     GameObject& glitterHolder = Panel(c, "GlitterPriceHolder", 360, 280, 280, 72, kInkDark, 36).gameObject();
     Picture(glitterHolder, "Icon", 0, 0, 72, 72, UiArt("Starglitter"));
-    mvc.GlitterPriceTxt = &Label(glitterHolder, "GlitterPriceTxt", 84, 0, 196, 72, "5", 34, kInk, TextAnchor::MiddleLeft, true);
+    mvc.GlitterPriceTxt = &Label(glitterHolder, "GlitterPriceTxt", 84, 0, 196, 72,
+                                 std::to_string(game::Wallet::Price(game::Currency::Starglitter)), 34, kInk, TextAnchor::MiddleLeft, true);
     mvc.fateGlitterTxtHolders = {&primoHolder, &glitterHolder};
 
     auto& track = Panel(c, "BuyFateAmountSlider", 160, 400, 680, 28, Color{0.70f, 0.67f, 0.60f, 1.0f}, 14);

@@ -34,11 +34,11 @@ std::string BuildVersion() { return GLIMMER_VERSION; }
 game::AudioManager& BuildAudioManager(engine::Scene& scene) {
     if (game::AudioManager* live = game::AudioManager::Registered()) return *live;
     GameObject& o = scene.CreateObject("AudioManager");
-    platform::audio::AudioService* service = platform::audio::Shared();
-    auto& music = o.AddComponent<game::AudioSource>(service ? &service->Music() : nullptr);
-    o.AddComponent<game::AudioSource>(service ? &service->Effects() : nullptr);
+    platform::audio::AudioService& service = platform::audio::Shared();
+    auto& music = o.AddComponent<game::AudioSource>(service.Music());
+    o.AddComponent<game::AudioSource>(service.Effects());
     auto& data = o.AddComponent<game::AudioData>();
-    if (service) data.LoadStandardClips(*service);
+    data.LoadStandardClips(service);
     auto& manager = o.AddComponent<game::AudioManager>();
     manager.data = &data;
     music.SetClip(data.BGM_Ambient);

@@ -26,7 +26,7 @@ using engine::Handle;
 // ---- clips ------------------------------------------------------------------
 
 std::string AssetRoot() {
-    if (auto* a = platform::assets::Shared()) return a->Root();
+    if (const std::string& root = platform::assets::Shared().Root(); !root.empty()) return root;
     if (const char* env = std::getenv("GLIMMER_ASSET_DIR")) return env;
     return {};
 }

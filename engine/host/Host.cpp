@@ -58,6 +58,7 @@ void Host::Frames(int count) { loop_->RunFrames(count, options_.fixedDelta); }
 int Host::Seconds(double seconds) { return loop_->RunSeconds(seconds, options_.fixedDelta); }
 
 bool Host::Screenshot(const std::string& path, std::string& error) {
+    if (settle_) settle_();
     UiSystem::Render(*scene_, *renderer_, options_.clear);
     return renderer_->SavePng(path, error);
 }

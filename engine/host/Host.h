@@ -10,6 +10,7 @@
 //     host->Frames(2);
 //     host->events().Click(*host->scene().Find("OkButton"));
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -50,6 +51,9 @@ public:
     void RenderNow();
     // Draws the scene as it is now and writes the canvas to a PNG.
     bool Screenshot(const std::string& path, std::string& error);
+    // Runs before every Screenshot: the app lets the pictures on screen,
+    // which arrive from worker threads, come first.
+    void SetScreenshotSettler(std::function<void()> settle) { settle_ = std::move(settle); }
 
     // The app went to the background or came back. Only a change reaches the
     // scene's components (a restore after an un-maximise is no resume).
@@ -71,6 +75,7 @@ private:
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<FrameLoop> loop_;
     std::unique_ptr<EventSystem> events_;
+    std::function<void()> settle_;
     bool quit_ = false;
     bool paused_ = false;
 };

@@ -50,10 +50,16 @@ void DrawTree(GameObject& o, const CanvasFrame& parent, float alpha, Renderer& r
     const CanvasFrame frame = parent.Child(o.rect());
     const float a = GroupAlpha(o, alpha);
     if (a <= 0.0f) return;  // an invisible group hides its subtree
+    // A masked subtree draws nothing outside its own rect, so one scrolled
+    // out of the enclosing clip (a tile of a long grid) costs nothing.
+    const bool mask = HasMask(o);
+    if (mask) {
+        const Rect clip = Intersect(r.CurrentClip(), frame.ToRect());
+        if (clip.w <= 0.0f || clip.h <= 0.0f) return;
+    }
     for (std::size_t i = 0; i < o.componentCount(); ++i) {
         if (auto* g = dynamic_cast<Graphic*>(&o.component(i)); g != nullptr && g->enabled()) g->Draw(r, frame, a);
     }
-    const bool mask = HasMask(o);
     if (mask) r.PushClip(frame.ToRect());
     for (std::size_t i = 0; i < o.childCount(); ++i) DrawTree(o.child(i), frame, a, r);
     if (mask) r.PopClip();

@@ -145,8 +145,10 @@ bool CharacterPortraitItem::PaintCursed(const CharacterDataTree& ch) {
             }
             img->gameObject().SetActive(true);
         } else {
+            // A layer with no picture of its own or from the scene would
+            // draw as a blank block, so it stays hidden too.
             const bool hidden = part == "hairAccessoryBack" || part == "hairAccessoryFront" || part == "hairBack";
-            img->gameObject().SetActive(!hidden);
+            img->gameObject().SetActive(!hidden && img->sprite != nullptr);
         }
     }
     return true;

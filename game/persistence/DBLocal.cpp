@@ -90,8 +90,8 @@ platform::storage::Storage* DBLocal::StorageInUse() const {
     return storage_ ? storage_ : platform::storage::Shared();
 }
 
-platform::assets::AssetSystem* DBLocal::AssetsInUse() const {
-    return assets_ ? assets_ : platform::assets::Shared();
+platform::assets::AssetSystem& DBLocal::AssetsInUse() const {
+    return assets_ ? *assets_ : platform::assets::Shared();
 }
 
 // ---- opening and migrations ----------------------------------------------------------
@@ -299,11 +299,7 @@ void DBLocal::getPath(const std::string& path, const std::string& file, std::fun
         done(it->second);
         return;
     }
-    platform::assets::AssetSystem* assets = AssetsInUse();
-    if (!assets) {
-        done(nullptr);
-        return;
-    }
+    platform::assets::AssetSystem* assets = &AssetsInUse();
     std::weak_ptr<bool> alive = alive_;
     assets->LocateAsync("Assets/Art/" + path + file + ".png",
                         [this, assets, alive, key, done = std::move(done)](std::vector<std::string> locations) mutable {
@@ -324,8 +320,7 @@ void DBLocal::getPath(const std::string& path, const std::string& file, std::fun
 
 std::string DBLocal::getItemNameById(const std::string& itemId) {
     if (itemDict.empty()) {
-        platform::assets::AssetSystem* assets = AssetsInUse();
-        const auto text = assets ? assets->LoadText("Text/artifactSetNameEn") : std::nullopt;
+        const auto text = AssetsInUse().LoadText("Text/artifactSetNameEn");
         const Json table = text ? Json::parse(*text, nullptr, false) : Json();
         if (table.is_object()) {
             for (const auto& [id, name] : table.items()) {

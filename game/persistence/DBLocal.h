@@ -123,7 +123,7 @@ public:
 
 private:
     platform::storage::Storage* StorageInUse() const;
-    platform::assets::AssetSystem* AssetsInUse() const;
+    platform::assets::AssetSystem& AssetsInUse() const;
     enum class LegacyPick { All, AuthoredOnly, BredOnly };
     void MigrateLegacy(platform::storage::DocumentDb& db, const char* legacy, LegacyPick pick);
 

@@ -28,6 +28,8 @@ public:
 
     MyCharacterSave() = default;
     explicit MyCharacterSave(const CharacterDataTree& ch);
+
+    bool operator==(const MyCharacterSave&) const = default;
 };
 
 // The one list of what a character keeps between sessions.

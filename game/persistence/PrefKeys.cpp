@@ -20,10 +20,10 @@ void StringKey::Set(PrefStore& prefs, std::string_view value) const { prefs.SetS
 std::string StringKey::Get() const { return Get(platform::storage::Prefs()); }
 void StringKey::Set(std::string_view value) const { Set(platform::storage::Prefs(), value); }
 
-const IntKey PlayerPrimos{"PlayerPrimos", 28800};
-const IntKey PlayerFates{"PlayerFates", 180};
-const IntKey PlayerFatesBlue{"PlayerFatesBlue", 180};
-const IntKey PlayerStarglitter{"PlayerStarglitter", 0};
+const IntKey PlayerPrimos{"PlayerPrimos", kStartingPrimos};
+const IntKey PlayerFates{"PlayerFates", kStartingFates};
+const IntKey PlayerFatesBlue{"PlayerFatesBlue", kStartingFatesBlue};
+const IntKey PlayerStarglitter{"PlayerStarglitter", kStartingStarglitter};
 
 namespace {
 IntKey PerBanner(std::string_view bannerType, std::string_view suffix, std::int32_t def = 0) {
@@ -92,10 +92,10 @@ std::optional<std::int64_t> ParseWholeNumber(std::string_view text) {
 
 void ResetAll(PrefStore& prefs) {
     prefs.DeleteAll();
-    PlayerPrimos.Set(prefs, 28800);
-    PlayerFates.Set(prefs, 180);
-    PlayerFatesBlue.Set(prefs, 180);
-    PlayerStarglitter.Set(prefs, 0);
+    PlayerPrimos.Set(prefs, kStartingPrimos);
+    PlayerFates.Set(prefs, kStartingFates);
+    PlayerFatesBlue.Set(prefs, kStartingFatesBlue);
+    PlayerStarglitter.Set(prefs, kStartingStarglitter);
 }
 
 void ResetAll() { ResetAll(platform::storage::Prefs()); }

@@ -60,11 +60,15 @@ inline constexpr std::string_view kLost = "lost";
 inline constexpr std::string_view kOnBanner = "onbanner";
 inline constexpr std::string_view kOffBanner = "offbanner";
 
-// ---- currencies
-extern const IntKey PlayerPrimos;       // 28800
-extern const IntKey PlayerFates;        // 180, pink
-extern const IntKey PlayerFatesBlue;    // 180, blue
-extern const IntKey PlayerStarglitter;  // 0
+// ---- currencies: what a fresh install, and a game reset, start with
+inline constexpr std::int32_t kStartingPrimos = 28800;
+inline constexpr std::int32_t kStartingFates = 180;
+inline constexpr std::int32_t kStartingFatesBlue = 180;
+inline constexpr std::int32_t kStartingStarglitter = 0;
+extern const IntKey PlayerPrimos;
+extern const IntKey PlayerFates;        // pink
+extern const IntKey PlayerFatesBlue;    // blue
+extern const IntKey PlayerStarglitter;
 
 // ---- pity, guarantees, statistics
 IntKey Pity5(std::string_view bannerType);

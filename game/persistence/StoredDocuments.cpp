@@ -1,13 +1,26 @@
 #include "game/persistence/StoredDocuments.h"
 
 #include <limits>
+#include <type_traits>
+
+// Each record's fields are listed once, key beside member; writing and
+// reading both walk that list, so a field can only be stored and read back
+// together, or not at all.
 
 namespace game::docs {
 
 namespace {
 
+// ---- how one member sits in a document
+
 template <typename Int>
-void ReadInt(const Json& doc, const char* key, Int& out) {
+    requires std::is_integral_v<Int>
+void Put(Json& doc, const char* key, Int v) {
+    doc[key] = v;
+}
+template <typename Int>
+    requires std::is_integral_v<Int>
+void Get(const Json& doc, const char* key, Int& out) {
     auto it = doc.find(key);
     if (it == doc.end() || !it->is_number_integer()) return;
     const auto v = it->get<std::int64_t>();
@@ -15,106 +28,165 @@ void ReadInt(const Json& doc, const char* key, Int& out) {
     out = static_cast<Int>(v);
 }
 
-void ReadFloat(const Json& doc, const char* key, float& out) {
+// Enumerations are their 32-bit numbers.
+template <typename Enum>
+    requires std::is_enum_v<Enum>
+void Put(Json& doc, const char* key, Enum v) {
+    doc[key] = static_cast<std::int32_t>(v);
+}
+template <typename Enum>
+    requires std::is_enum_v<Enum>
+void Get(const Json& doc, const char* key, Enum& out) {
+    auto raw = static_cast<std::int32_t>(out);
+    Get(doc, key, raw);
+    out = static_cast<Enum>(raw);
+}
+
+void Put(Json& doc, const char* key, float v) { doc[key] = v; }
+void Get(const Json& doc, const char* key, float& out) {
     auto it = doc.find(key);
     if (it != doc.end() && it->is_number()) out = it->get<float>();
 }
 
-void ReadString(const Json& doc, const char* key, std::string& out) {
+void Put(Json& doc, const char* key, const std::string& v) { doc[key] = v; }
+void Get(const Json& doc, const char* key, std::string& out) {
     auto it = doc.find(key);
     if (it != doc.end() && it->is_string()) out = it->get<std::string>();
 }
 
-template <typename Enum>
-void ReadEnum(const Json& doc, const char* key, Enum& out) {
-    std::int32_t raw = static_cast<std::int32_t>(out);
-    ReadInt(doc, key, raw);
-    out = static_cast<Enum>(raw);
+void Put(Json& doc, const char* key, const std::map<std::string, std::string>& m) {
+    Json object = Json::object();
+    for (const auto& [k, v] : m) object[k] = v;
+    doc[key] = std::move(object);
+}
+void Get(const Json& doc, const char* key, std::map<std::string, std::string>& out) {
+    auto it = doc.find(key);
+    if (it == doc.end() || !it->is_object()) return;
+    for (const auto& [k, v] : it->items())
+        if (v.is_string()) out[k] = v.get<std::string>();
 }
 
-void ReadIds(const Json& doc, const char* key, std::optional<std::vector<std::int32_t>>& out) {
+void Put(Json& doc, const char* key, const SerializableColor& c) { doc[key] = FromColor(c); }
+void Get(const Json& doc, const char* key, SerializableColor& out) {
+    if (auto it = doc.find(key); it != doc.end()) out = ToColor(*it);
+}
+
+// A list that was never set stays out of the document.
+void Put(Json& doc, const char* key, const std::optional<std::vector<std::int32_t>>& ids) {
+    if (ids) doc[key] = *ids;
+}
+void Get(const Json& doc, const char* key, std::optional<std::vector<std::int32_t>>& out) {
     auto it = doc.find(key);
     if (it == doc.end() || !it->is_array()) return;
     std::vector<std::int32_t> ids;
     ids.reserve(it->size());
-    for (const auto& v : *it) {
+    for (const auto& v : *it)
         if (v.is_number_integer()) ids.push_back(v.get<std::int32_t>());
-    }
     out = std::move(ids);
+}
+
+// ---- the field lists
+
+template <class Record>
+struct Field {
+    const char* key;
+    void (*put)(Json& doc, const char* key, const Record& from);
+    void (*get)(const Json& doc, const char* key, Record& to);
+};
+
+template <class>
+struct MemberOf;
+template <class R, class T>
+struct MemberOf<T R::*> {
+    using Record = R;
+};
+
+// A text nobody gave (a blank nickname) is left out rather than stored empty.
+enum class Empty { Stored, LeftOut };
+
+template <auto Member, Empty empty = Empty::Stored>
+constexpr Field<typename MemberOf<decltype(Member)>::Record> Bind(const char* key) {
+    using R = typename MemberOf<decltype(Member)>::Record;
+    return {key,
+            [](Json& doc, const char* k, const R& from) {
+                if constexpr (empty == Empty::LeftOut) {
+                    if ((from.*Member).empty()) return;
+                }
+                Put(doc, k, from.*Member);
+            },
+            [](const Json& doc, const char* k, R& to) { Get(doc, k, to.*Member); }};
+}
+
+constexpr Field<SerializableColor> kColorFields[] = {
+    Bind<&SerializableColor::_r>("_r"),
+    Bind<&SerializableColor::_g>("_g"),
+    Bind<&SerializableColor::_b>("_b"),
+    Bind<&SerializableColor::_a>("_a"),
+};
+
+constexpr Field<MyCharacterSave> kCharacterFields[] = {
+    Bind<&MyCharacterSave::CharID>("CharID"),
+    Bind<&MyCharacterSave::Element>("Element"),
+    Bind<&MyCharacterSave::MemeName, Empty::LeftOut>("MemeName"),
+    Bind<&MyCharacterSave::Rarity>("Rarity"),
+    Bind<&MyCharacterSave::BodyType>("BodyType"),
+    Bind<&MyCharacterSave::CopiesOwned>("CopiesOwned"),
+    Bind<&MyCharacterSave::JoinTimestamp>("JoinTimestamp"),
+    Bind<&MyCharacterSave::Exp>("Exp"),
+    Bind<&MyCharacterSave::CurseSave>("CurseSave"),
+    Bind<&MyCharacterSave::CursedSkinColor>("CursedSkinColor"),
+    Bind<&MyCharacterSave::CursedHairColor>("CursedHairColor"),
+};
+
+constexpr Field<BannerHistory> kHistoryFields[] = {
+    Bind<&BannerHistory::BannerType>("BannerType"),
+    Bind<&BannerHistory::PulledItems>("PulledItems"),
+    Bind<&BannerHistory::NewItems>("NewItems"),
+};
+
+template <class Record, std::size_t N>
+void Write(const Field<Record> (&fields)[N], const Record& from, Json& doc) {
+    for (const auto& f : fields) f.put(doc, f.key, from);
+}
+
+template <class Record, std::size_t N>
+Record Read(const Field<Record> (&fields)[N], const Json& doc) {
+    Record r;
+    if (!doc.is_object()) return r;
+    for (const auto& f : fields) f.get(doc, f.key, r);
+    return r;
 }
 
 }  // namespace
 
-Json FromColor(const SerializableColor& c) { return Json{{"_r", c._r}, {"_g", c._g}, {"_b", c._b}, {"_a", c._a}}; }
-
-SerializableColor ToColor(const Json& doc) {
-    SerializableColor c;
-    if (!doc.is_object()) return c;
-    ReadFloat(doc, "_r", c._r);
-    ReadFloat(doc, "_g", c._g);
-    ReadFloat(doc, "_b", c._b);
-    ReadFloat(doc, "_a", c._a);
-    return c;
+Json FromColor(const SerializableColor& c) {
+    Json doc = Json::object();
+    Write(kColorFields, c, doc);
+    return doc;
 }
+
+SerializableColor ToColor(const Json& doc) { return Read(kColorFields, doc); }
 
 Json FromCharacter(const MyCharacterSave& ch) {
-    Json doc{{"_id", ch.CharID},
-             {"CharID", ch.CharID},
-             {"Element", static_cast<std::int32_t>(ch.Element)},
-             {"Rarity", ch.Rarity},
-             {"BodyType", static_cast<std::int32_t>(ch.BodyType)},
-             {"CopiesOwned", ch.CopiesOwned},
-             {"JoinTimestamp", ch.JoinTimestamp},
-             {"Exp", ch.Exp},
-             {"CurseSave", Json::object()},
-             {"CursedSkinColor", FromColor(ch.CursedSkinColor)},
-             {"CursedHairColor", FromColor(ch.CursedHairColor)}};
-    if (!ch.MemeName.empty()) doc["MemeName"] = ch.MemeName;
-    for (const auto& [part, source] : ch.CurseSave) doc["CurseSave"][part] = source;
+    Json doc{{"_id", ch.CharID}};
+    Write(kCharacterFields, ch, doc);
     return doc;
 }
 
-MyCharacterSave ToCharacter(const Json& doc) {
-    MyCharacterSave ch;
-    if (!doc.is_object()) return ch;
-    ReadInt(doc, "CharID", ch.CharID);
-    ReadEnum(doc, "Element", ch.Element);
-    ReadString(doc, "MemeName", ch.MemeName);
-    ReadInt(doc, "Rarity", ch.Rarity);
-    ReadEnum(doc, "BodyType", ch.BodyType);
-    ReadInt(doc, "CopiesOwned", ch.CopiesOwned);
-    ReadInt(doc, "JoinTimestamp", ch.JoinTimestamp);
-    ReadInt(doc, "Exp", ch.Exp);
-    if (auto it = doc.find("CurseSave"); it != doc.end() && it->is_object()) {
-        for (const auto& [part, source] : it->items()) {
-            if (source.is_string()) ch.CurseSave[part] = source.get<std::string>();
-        }
-    }
-    if (auto it = doc.find("CursedSkinColor"); it != doc.end()) ch.CursedSkinColor = ToColor(*it);
-    if (auto it = doc.find("CursedHairColor"); it != doc.end()) ch.CursedHairColor = ToColor(*it);
-    return ch;
-}
+MyCharacterSave ToCharacter(const Json& doc) { return Read(kCharacterFields, doc); }
 
 Json FromHistory(const BannerHistory& h) {
-    Json doc{{"_id", h.BannerType}, {"BannerType", h.BannerType}};
-    if (h.PulledItems) doc["PulledItems"] = *h.PulledItems;
-    if (h.NewItems) doc["NewItems"] = *h.NewItems;
+    Json doc{{"_id", h.BannerType}};
+    Write(kHistoryFields, h, doc);
     return doc;
 }
 
-BannerHistory ToHistory(const Json& doc) {
-    BannerHistory h;
-    if (!doc.is_object()) return h;
-    ReadString(doc, "BannerType", h.BannerType);
-    ReadIds(doc, "PulledItems", h.PulledItems);
-    ReadIds(doc, "NewItems", h.NewItems);
-    return h;
-}
+BannerHistory ToHistory(const Json& doc) { return Read(kHistoryFields, doc); }
 
 CharacterDataTree ToLegacyRecord(const Json& doc) {
     CharacterDataTree ch;
     ch.LoadSave(ToCharacter(doc));
-    if (doc.is_object()) ReadString(doc, "Name", ch.Name);
+    if (doc.is_object()) Get(doc, "Name", ch.Name);
     return ch;
 }
 

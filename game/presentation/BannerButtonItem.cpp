@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/persistence/DBLocal.h"
 #include "game/persistence/PrefKeys.h"
+#include "game/wallet/Wallet.h"
 #include "platform/localization/Localization.h"
 
 namespace game {
@@ -93,7 +94,7 @@ void BannerButtonItem::OnUnlock() {
                 DBLocal::Instance().SaveAddUnlockedBanner(item->UnlockId());
                 if (auto* lock = item->LockBtn.get()) lock->gameObject().SetActive(false);
                 host->HidePopUp();
-                PrefKeys::PlayerFates.Set(PrefKeys::PlayerFates.Get() + kUnlockBonusFates);
+                Wallet().AddFates(FateColour::Pink, kUnlockBonusFates);
                 host->RefreshMoney();
                 item->OnSelect();
                 if (BannerSelector* s = item->Schedule.get()) host->TrackDesignEvent("Unlock_" + s->ShownBannerKey(), 1.0f);

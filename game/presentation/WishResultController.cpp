@@ -1,7 +1,8 @@
 #include "game/presentation/WishResultController.h"
 
-#include <filesystem>
 #include <chrono>
+#include <filesystem>
+#include <functional>
 #include <future>
 
 #include "engine/anim/Animator.h"
@@ -37,7 +38,7 @@ void ShowAll(const std::vector<engine::Handle<engine::GameObject>>& list, bool s
 // there, or when there is nothing that could still bring one.
 bool PicturesArrived(const engine::Handle<engine::GameObject>& o) {
     const engine::GameObject* g = o.get();
-    if (!g || !platform::assets::Shared()) return true;
+    if (!g || !platform::assets::Shared().HasFiles()) return true;
     for (const engine::Image* image : g->GetComponentsInChildren<engine::Image>()) {
         const auto& sprite = image->sprite;
         if (sprite && !sprite->texture && !sprite->address.empty()) return false;
@@ -45,9 +46,18 @@ bool PicturesArrived(const engine::Handle<engine::GameObject>& o) {
     return true;
 }
 
-// How long a share waits for the logo's picture before it captures anyway
-// (a picture that cannot be read never arrives).
-constexpr int kLogoWaitFrames = 120;
+// A condition that also gives up once `limit` of wall time has passed from
+// now; `timedOut` says which of the two ended the wait.
+std::function<bool()> UntilOrAfter(std::function<bool()> done, std::chrono::steady_clock::duration limit,
+                                   bool& timedOut) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    timedOut = false;
+    return [done = std::move(done), deadline, &timedOut] {
+        if (done()) return true;
+        timedOut = std::chrono::steady_clock::now() >= deadline;
+        return timedOut;
+    };
+}
 }  // namespace
 
 void WishResultController::Start() {
@@ -183,9 +193,12 @@ engine::Routine WishResultController::shareRoutine() {
     sharing_ = true;
     // The logo shows only on the picture, so on the first share of a run its
     // picture is still on its way: the capture waits for it.
-    co_await engine::WaitUntil{[this, frames = 0]() mutable {
-        return PicturesArrived(Logo) || ++frames > kLogoWaitFrames;
-    }};
+    // The waits are named before they are awaited: g++ 12 destroys some
+    // temporaries of a co_await expression twice.
+    bool timedOut = false;
+    engine::WaitUntil logoArrived{UntilOrAfter([this] { return PicturesArrived(Logo); }, logoWait, timedOut)};
+    co_await std::move(logoArrived);
+    if (timedOut) engine::Log::Line("share: the logo's picture did not come; capturing without it");
     if (!inShareView()) {  // went back while waiting: nothing to capture
         shareFinished(false);
         co_return;
@@ -210,10 +223,11 @@ engine::Routine WishResultController::shareRoutine() {
     // Encoding a full-screen PNG takes longer than a frame: it runs beside
     // the main loop, which keeps drawing the grid meanwhile.
     auto written = platform::share::WritePngInBackground(std::move(picture), path);
-    co_await engine::WaitUntil{[&written] {
-        return written.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-    }};
-    const std::string writeError = written.get();
+    engine::WaitUntil pictureWritten{UntilOrAfter(
+        [&written] { return written.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+        shareWriteWait, timedOut)};
+    co_await std::move(pictureWritten);
+    const std::string writeError = timedOut ? std::string("the picture took too long to write") : written.get();
     if (!writeError.empty()) {
         engine::Log::Line("share write failed: ", writeError);
         shareFinished(false);
@@ -221,13 +235,8 @@ engine::Routine WishResultController::shareRoutine() {
     }
     lastSharePath_ = path;
     platform::share::PruneSharePictures(dir, kKeptSharePictures);
-    bool handedOver = false;
-    if (platform::share::ShareSheet* sheet = platform::share::Shared()) {
-        handedOver = sheet->ShareFile(path, "image/png", error);
-        if (!handedOver) engine::Log::Line("share failed: ", error);
-    } else {
-        engine::Log::Line("no share sheet; the picture is at ", path);
-    }
+    const bool handedOver = platform::share::Shared().ShareFile(path, "image/png", error);
+    if (!handedOver) engine::Log::Line("share failed: ", error);
     shareFinished(handedOver);
 }
 

@@ -3,6 +3,7 @@
 // tap, then for a ten-pull all ten on a grid that can be shared as a
 // picture. Nothing here changes stored data.
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -47,6 +48,13 @@ public:
     std::vector<CharacterPtr> charList;
     std::int32_t currChar = 0;
     bool didPlayResultAnim = false;
+    // How long a share waits for the logo's picture before it captures
+    // anyway (a picture that cannot be read never arrives), and for the
+    // picture to be written before it gives up, the file perhaps appearing
+    // later, unshared. Wall time: both are work on worker threads, which a
+    // busy machine slows down however fast or slowly the frames go.
+    std::chrono::milliseconds logoWait{3000};
+    std::chrono::milliseconds shareWriteWait{30000};
 
     void SetCharacters(const std::vector<CharacterPtr>& chars);
     void showNextChar();

@@ -1,5 +1,7 @@
 #include "game/rewards/PrimoPopTxtView.h"
 
+#include <cstdint>
+
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Selectable.h"
@@ -7,6 +9,7 @@
 #include "game/persistence/DBLocal.h"
 #include "game/persistence/PrefKeys.h"
 #include "game/services/AdsMgr.h"
+#include "game/wallet/Wallet.h"
 #include "platform/clock/Clock.h"
 #include "platform/localization/Localization.h"
 #include "platform/url/UrlOpener.h"
@@ -39,15 +42,18 @@ void PrimoPopTxtView::Start() {
 void PrimoPopTxtView::setTranslate() {
     auto& loc = platform::Loc();
     if (ad_Title) SetText(ad_Title, loc.Format("ObtainPrimos", {Primos()}));
-    if (ad_count) SetText(ad_count, Primos() + " x 14400");
+    if (ad_count) SetText(ad_count, Primos() + " x " + std::to_string(Wallet::kFreePrimos));
 }
 
 void PrimoPopTxtView::setAdFreemos() {
     auto& loc = platform::Loc();
     Show(ad_watchAdTxt.get(), false);
     Show(ad_whaleIco.get(), true);
-    SetText(ad_desc, loc.Format("ObtainPrimos_DescWhale", {"14400", loc.FindPlural("Primos_Counted", 14400).value_or(Primos()),
-                                                           loc.FormatPlural("xWishes", 90, {"90"})}));
+    constexpr std::int64_t kWishes = Wallet::kFreePrimos / Wallet::kPrimosPerFate;
+    SetText(ad_desc, loc.Format("ObtainPrimos_DescWhale",
+                                {std::to_string(Wallet::kFreePrimos),
+                                 loc.FindPlural("Primos_Counted", Wallet::kFreePrimos).value_or(Primos()),
+                                 loc.FormatPlural("xWishes", kWishes, {std::to_string(kWishes)})}));
     SetText(FreemoRemainTimer, RemainingToday(kUnlimitedAllowance));
     if (auto* b = GetFreemosButt.get()) b->gameObject().SetActive(true);
 }
@@ -74,9 +80,9 @@ void PrimoPopTxtView::setUnlockBanner() {
 }
 
 void PrimoPopTxtView::setResetStuff() {
-    SetText(reset_primoCount, "x 28800");
-    SetText(reset_pinkCount, "x 180");
-    SetText(reset_blueCount, "x 180");
+    SetText(reset_primoCount, "x " + std::to_string(PrefKeys::kStartingPrimos));
+    SetText(reset_pinkCount, "x " + std::to_string(PrefKeys::kStartingFates));
+    SetText(reset_blueCount, "x " + std::to_string(PrefKeys::kStartingFatesBlue));
     SetText(reset_buttonDesc, platform::Loc().Get("RESET", "RESET"));
 }
 

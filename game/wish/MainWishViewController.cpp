@@ -268,6 +268,9 @@ bool MainWishViewController::MailAvailable() {
 }
 
 namespace {
+constexpr std::int32_t kSiblingAppBonusFates = 10;
+constexpr std::int32_t kReviewBonusFates = 10;
+
 // Whole days from now until the sibling app's release, 0 once it is out.
 std::int64_t DaysUntilSiblingRelease() {
     std::tm release{};
@@ -294,7 +297,7 @@ void MainWishViewController::SetupButtons() {
     Wire(BC_GetPrimo, [this] {
         if (PrefKeys::DidGetBC.Get() != 1) {
             PrefKeys::DidGetBC.Set(1);
-            PrefKeys::PlayerFates.Set(PrefKeys::PlayerFates.Get() + 10);
+            wallet.AddFates(FateColour::Pink, kSiblingAppBonusFates);
             RefreshMoney();
             Show(BC_Incentive, false);
         }
@@ -310,7 +313,7 @@ void MainWishViewController::SetupButtons() {
         Show(ReviewIncentive, false);
         if (PrefKeys::DidReview.Get() != 1) {
             PrefKeys::DidReview.Set(1);
-            PrefKeys::PlayerFates.Set(PrefKeys::PlayerFates.Get() + 10);
+            wallet.AddFates(FateColour::Pink, kReviewBonusFates);
             RefreshMoney();
         }
         OnClickReview();
@@ -373,10 +376,7 @@ void MainWishViewController::playRewardAd(std::function<void(bool)> getRewardsFr
 void MainWishViewController::ResetGameWithAd() {
     ShowBlocker(true);
     DeleteAllPlayerData();
-    PrefKeys::PlayerPrimos.Set(defaultPlayerPrimos);
-    PrefKeys::PlayerFatesBlue.Set(defaultPlayerFatesBlue);
-    PrefKeys::PlayerFates.Set(defaultPlayerFates);
-    PrefKeys::PlayerStarglitter.Set(0);
+    wallet.Restart();
     resetCharCopies();
     if (auto* mail = CheckMailButt.get()) mail->gameObject().SetActive(false);
     ReloadScene();

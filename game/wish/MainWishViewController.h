@@ -8,7 +8,8 @@
 // Sections of the implementation:
 //   MainWishViewController.cpp  start routine, starter choice, language,
 //                               control wiring, reward request, game reset
-//   Wallet.cpp                  balances, fate spending and buying, pop-up
+//   WalletPanels.cpp            the balance counters and the pop-up's panels
+//                               (the rules are the Wallet's, game/wallet)
 //   WishFlow.cpp                prepareWish and the hand-off of a wish
 //
 // Scene fields are set by the screen's layout builder before the first
@@ -26,8 +27,10 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
+#include "game/host/ArchiveHost.h"
 #include "game/host/BannerHost.h"
 #include "game/host/RewardsHost.h"
+#include "game/wallet/Wallet.h"
 #include "game/catalogue/CharacterDataTree.h"
 #include "game/wish/BannerIds.h"
 
@@ -55,16 +58,13 @@ struct MainScreenSettings {
     std::string adAppKey;
 };
 
-class MainWishViewController : public engine::Component, public BannerHost, public RewardsHost {
+class MainWishViewController : public engine::Component, public BannerHost, public RewardsHost, public ArchiveHost {
 public:
     // --- Wallet constants ------------------------------------------------
-    static constexpr std::int32_t defaultPlayerPrimos = 28800;
-    static constexpr std::int32_t defaultPlayerFates = 180;
-    static constexpr std::int32_t defaultPlayerFatesBlue = 180;
+    static constexpr std::int32_t defaultPlayerPrimos = PrefKeys::kStartingPrimos;
+    static constexpr std::int32_t defaultPlayerFates = PrefKeys::kStartingFates;
+    static constexpr std::int32_t defaultPlayerFatesBlue = PrefKeys::kStartingFatesBlue;
     static constexpr std::int32_t maxCharSaveSlots = 80;
-    static constexpr std::int32_t kPrimosPerFate = 160;
-    static constexpr std::int32_t kGlitterPerFate = 5;
-    static constexpr std::int32_t kFreePrimos = 14400;
 
     // The sixteen languages, by the index stored in "playerLang" and used as
     // the drop-down option.
@@ -86,6 +86,8 @@ public:
     float LatestBanner = kLatestBanner;
     std::int32_t fatesToBuy = 0;
     std::int32_t interruptedPullCount = 0;
+    // The balances and their rules; the screen only shows them.
+    Wallet wallet;
 
     // The banner type shown now ("limited", "weapon", "standard").
     const std::string& currentBanner() const;
@@ -141,7 +143,7 @@ public:
     engine::Handle<engine::GameObject> StorageNotice;
     engine::Handle<engine::Text> StorageNoticeTxt;
 
-    // --- What the panels see (PanelHost, BannerHost, RewardsHost) -------------
+    // --- What the panels see (PanelHost, BannerHost, RewardsHost, ArchiveHost) --
     std::weak_ptr<const void> LifeToken() const override { return Component::LifeToken(); }
     const CharacterDatabase& CharDataList() const override { return CharData; }
     const CharacterDatabase& WepDataList() const override { return WepData; }
@@ -157,6 +159,11 @@ public:
     void HideMailButton() override;
     CharacterPtr MailCharacter() const override { return CharAloy; }
     void MarkNewlyPulled(std::int32_t id) override { NewPulledChars.push_back(id); }
+    const CharacterDatabase& MCDataList() const override { return MCData; }
+    const CharacterMap& CursedCharRefMap() const override { return CursedCharRef; }
+    std::vector<std::int32_t>& NewPulledCharsToClear() override { return NewPulledChars; }
+    std::vector<std::int32_t>& NewBredCharsToShow() override { return NewBredChars; }
+    engine::GameObject* NewCharAlertObject() override { return NewCharAlert.get(); }
     void TrackDesignEvent(const std::string& name, float value) override;
 
     // --- Operations -----------------------------------------------------------
@@ -207,9 +214,13 @@ private:
     // The pull engine draws from its own copies of the shown banner's pools
     // and of the unseen-new list; they are brought up to date before a wish.
     void SyncPullEngine();
-    bool StandardShown() const;
+    // The fates the shown banner takes.
+    FateColour ShownFates() const;
+    const engine::Handle<engine::Text>& PriceTxt(Currency pay) const;
 
     bool started_ = false;
+    // What the "buyFate" panel was opened to pay with.
+    Currency buyWith_ = Currency::Primos;
 };
 
 // The main screen of the loaded scene, or null.

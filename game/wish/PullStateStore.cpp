@@ -48,48 +48,68 @@ bool BannerKindOf(std::string_view bannerType, BannerKind& kind) {
     return false;
 }
 
+namespace {
+
+// Every counter of the pull rules, listed once: where it is stored and which
+// member holds it. Reading and writing both walk these lists.
+using pulls::PullState;
+using KeyFor = keys::IntKey (*)(std::string_view bannerType, float latestBanner);
+
+struct CountField {
+    KeyFor key;
+    std::int32_t PullState::*member;
+};
+
+const CountField kCounts[] = {
+    {[](std::string_view b, float) { return keys::Pity5(b); }, &PullState::pity5},
+    {[](std::string_view b, float) { return keys::Pity4(b); }, &PullState::pity4},
+    {[](std::string_view b, float) { return keys::PullsSince4StarChar(b); }, &PullState::pullsSince4StarChar},
+    {[](std::string_view b, float) { return keys::PullsSince4StarWep(b); }, &PullState::pullsSince4StarWep},
+    {[](std::string_view, float) { return keys::StandardPullsSince5StarChar; }, &PullState::standardPullsSince5StarChar},
+    {[](std::string_view, float) { return keys::StandardPullsSince5StarWep; }, &PullState::standardPullsSince5StarWep},
+    {[](std::string_view, float n) { return keys::SelectedWep(n); }, &PullState::selectedWep},
+    {[](std::string_view, float n) { return keys::SelectedWepEpitomy(n); }, &PullState::fatePoints},
+    {[](std::string_view, float) { return keys::LimitedTotal5Stars; }, &PullState::limitedTotal5stars},
+    {[](std::string_view, float) { return keys::LimitedPlayerTotalPullWon; }, &PullState::limitedPlayerTotalPullWon},
+    {[](std::string_view, float) { return keys::Won5050s; }, &PullState::won5050s},
+    {[](std::string_view, float) { return keys::Lost5050s; }, &PullState::lost5050s},
+};
+
+// The outcome keys hold words; an unknown word reads as unset.
+template <class Outcome>
+struct OutcomeField {
+    const keys::StringKey* key;
+    Outcome PullState::*member;
+};
+
+const OutcomeField<Last5> kLast5s[] = {
+    {&keys::Last5Star, &PullState::last5star},
+    {&keys::Last5StarWep, &PullState::last5starWep},
+};
+const OutcomeField<Last4> kLast4s[] = {
+    {&keys::Last4Star, &PullState::last4star},
+};
+
+}  // namespace
+
 pulls::PullState ReadPullState(const platform::storage::PrefStore& prefs, BannerKind kind, float latestBanner) {
     const std::string_view b = BannerTypeName(kind);
-    pulls::PullState s;
-    s.pity5 = keys::Pity5(b).Get(prefs);
-    s.pity4 = keys::Pity4(b).Get(prefs);
-    s.pullsSince4StarChar = keys::PullsSince4StarChar(b).Get(prefs);
-    s.pullsSince4StarWep = keys::PullsSince4StarWep(b).Get(prefs);
-    s.last5star = ParseLast5(keys::Last5Star.Get(prefs));
-    s.last5starWep = ParseLast5(keys::Last5StarWep.Get(prefs));
-    s.last4star = ParseLast4(keys::Last4Star.Get(prefs));
-    s.standardPullsSince5StarChar = keys::StandardPullsSince5StarChar.Get(prefs);
-    s.standardPullsSince5StarWep = keys::StandardPullsSince5StarWep.Get(prefs);
-    s.selectedWep = keys::SelectedWep(latestBanner).Get(prefs);
-    s.fatePoints = keys::SelectedWepEpitomy(latestBanner).Get(prefs);
-    s.limitedTotal5stars = keys::LimitedTotal5Stars.Get(prefs);
-    s.limitedPlayerTotalPullWon = keys::LimitedPlayerTotalPullWon.Get(prefs);
-    s.won5050s = keys::Won5050s.Get(prefs);
-    s.lost5050s = keys::Lost5050s.Get(prefs);
+    PullState s;
+    for (const auto& f : kCounts) s.*f.member = f.key(b, latestBanner).Get(prefs);
+    for (const auto& f : kLast5s) s.*f.member = ParseLast5(f.key->Get(prefs));
+    for (const auto& f : kLast4s) s.*f.member = ParseLast4(f.key->Get(prefs));
     return s;
 }
 
 void WritePullState(platform::storage::PrefStore& prefs, BannerKind kind, float latestBanner,
                     const pulls::PullState& before, const pulls::PullState& after) {
     const std::string_view b = BannerTypeName(kind);
-    auto put = [&](const keys::IntKey& key, std::int32_t was, std::int32_t now) {
-        if (was != now) key.Set(prefs, now);
-    };
-    put(keys::Pity5(b), before.pity5, after.pity5);
-    put(keys::Pity4(b), before.pity4, after.pity4);
-    put(keys::PullsSince4StarChar(b), before.pullsSince4StarChar, after.pullsSince4StarChar);
-    put(keys::PullsSince4StarWep(b), before.pullsSince4StarWep, after.pullsSince4StarWep);
-    if (before.last5star != after.last5star) keys::Last5Star.Set(prefs, Text(after.last5star));
-    if (before.last5starWep != after.last5starWep) keys::Last5StarWep.Set(prefs, Text(after.last5starWep));
-    if (before.last4star != after.last4star) keys::Last4Star.Set(prefs, Text(after.last4star));
-    put(keys::StandardPullsSince5StarChar, before.standardPullsSince5StarChar, after.standardPullsSince5StarChar);
-    put(keys::StandardPullsSince5StarWep, before.standardPullsSince5StarWep, after.standardPullsSince5StarWep);
-    put(keys::SelectedWep(latestBanner), before.selectedWep, after.selectedWep);
-    put(keys::SelectedWepEpitomy(latestBanner), before.fatePoints, after.fatePoints);
-    put(keys::LimitedTotal5Stars, before.limitedTotal5stars, after.limitedTotal5stars);
-    put(keys::LimitedPlayerTotalPullWon, before.limitedPlayerTotalPullWon, after.limitedPlayerTotalPullWon);
-    put(keys::Won5050s, before.won5050s, after.won5050s);
-    put(keys::Lost5050s, before.lost5050s, after.lost5050s);
+    for (const auto& f : kCounts)
+        if (before.*f.member != after.*f.member) f.key(b, latestBanner).Set(prefs, after.*f.member);
+    for (const auto& f : kLast5s)
+        if (before.*f.member != after.*f.member) f.key->Set(prefs, Text(after.*f.member));
+    for (const auto& f : kLast4s)
+        if (before.*f.member != after.*f.member) f.key->Set(prefs, Text(after.*f.member));
 }
 
 }  // namespace game

@@ -72,7 +72,12 @@ std::optional<DecodedImage> Decode(const std::string& location) {
 AssetSystem::AssetSystem(std::string root, Uploader uploader)
     : root_(std::move(root)), uploader_(std::move(uploader)), worker_([this] { Worker(); }) {}
 
+AssetSystem::AssetSystem(NoFiles) : hasFiles_(false) {}
+
+std::unique_ptr<AssetSystem> AssetSystem::Empty() { return std::unique_ptr<AssetSystem>(new AssetSystem(NoFiles{})); }
+
 AssetSystem::~AssetSystem() {
+    if (!worker_.joinable()) return;
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -86,21 +91,27 @@ void AssetSystem::LocateAsync(std::string address, std::function<void(std::vecto
     job->locate = true;
     job->target = std::move(address);
     job->located = std::move(done);
-    {
-        std::lock_guard lock(mutex_);
-        jobs_.push_back(std::move(job));
-    }
-    wake_.notify_one();
+    Queue(std::move(job));
 }
 
 void AssetSystem::LoadTextureAsync(std::string location, std::function<void(TexturePtr)> done) {
     auto job = std::make_unique<Job>();
     job->target = std::move(location);
     job->loaded = std::move(done);
-    {
-        std::lock_guard lock(mutex_);
-        jobs_.push_back(std::move(job));
+    Queue(std::move(job));
+}
+
+void AssetSystem::Queue(std::unique_ptr<Job> job) {
+    std::lock_guard lock(mutex_);
+    if (!hasFiles_) {
+        // Nothing to look for: the answer (no location, no picture) waits
+        // for the next Pump like every other.
+        auto done = std::make_unique<Done>();
+        done->job = std::move(job);
+        done_.push_back(std::move(done));
+        return;
     }
+    jobs_.push_back(std::move(job));
     wake_.notify_one();
 }
 
@@ -134,6 +145,7 @@ void AssetSystem::Worker() {
         std::lock_guard lock(mutex_);
         --inFlight_;
         done_.push_back(std::move(done));
+        if (jobs_.empty()) settled_.notify_all();
     }
 }
 
@@ -162,8 +174,13 @@ bool AssetSystem::Idle() const {
     return jobs_.empty() && done_.empty() && inFlight_ == 0;
 }
 
+bool AssetSystem::WaitForWorker(std::chrono::steady_clock::duration limit) const {
+    std::unique_lock lock(mutex_);
+    return settled_.wait_for(lock, limit, [&] { return jobs_.empty() && inFlight_ == 0; });
+}
+
 std::optional<std::string> AssetSystem::LoadText(std::string_view address) const {
-    const auto rel = RelativePathFor(address);
+    const auto rel = hasFiles_ ? RelativePathFor(address) : std::nullopt;
     if (!rel) return std::nullopt;
     for (const char* ext : {".json", ".txt", ".csv", ""}) {
         const fs::path p = fs::path(root_) / (*rel + ext);
@@ -183,12 +200,12 @@ std::string DefaultRoot(const std::string& exeDir) {
 
 namespace {
 std::unique_ptr<AssetSystem>& Slot() {
-    static std::unique_ptr<AssetSystem> slot;
+    static std::unique_ptr<AssetSystem> slot = AssetSystem::Empty();
     return slot;
 }
 }  // namespace
 
-AssetSystem* Shared() { return Slot().get(); }
-void SetShared(std::unique_ptr<AssetSystem> assets) { Slot() = std::move(assets); }
+AssetSystem& Shared() { return *Slot(); }
+void SetShared(std::unique_ptr<AssetSystem> assets) { Slot() = assets ? std::move(assets) : AssetSystem::Empty(); }
 
 }  // namespace platform::assets

@@ -9,6 +9,7 @@
 // Uploader given here, so the system works with any backend and with none.
 // Text resources are small and read at once.
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -60,11 +61,18 @@ std::optional<std::string> RelativePathFor(std::string_view address);
 class AssetSystem {
 public:
     explicit AssetSystem(std::string root, Uploader uploader = PixelUploader());
+    // A system with no files at all, the game's until one is installed: it
+    // finds no address and no text, still answering through Pump like any
+    // other, and runs no worker.
+    static std::unique_ptr<AssetSystem> Empty();
     ~AssetSystem();
     AssetSystem(const AssetSystem&) = delete;
     AssetSystem& operator=(const AssetSystem&) = delete;
 
+    // Empty for the system with no files.
     const std::string& Root() const { return root_; }
+    // False for the system with no files: nothing asked of it ever arrives.
+    bool HasFiles() const { return hasFiles_; }
     void SetUploader(Uploader uploader) { uploader_ = std::move(uploader); }
 
     // Step one: the locations holding the address; empty when there is none.
@@ -81,16 +89,25 @@ public:
     int Pump();
     // True when nothing is queued, in flight or waiting for Pump.
     bool Idle() const;
+    // Blocks until the worker has nothing queued or in flight (finished work
+    // may still wait for Pump, whose callbacks may queue more), or until
+    // `limit` has passed in wall time. True when the worker got there.
+    bool WaitForWorker(std::chrono::steady_clock::duration limit) const;
 
 private:
     struct Job;
     struct Done;
+    struct NoFiles {};
+    explicit AssetSystem(NoFiles);
+    void Queue(std::unique_ptr<Job> job);
     void Worker();
 
+    bool hasFiles_ = true;
     std::string root_;
     Uploader uploader_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
+    mutable std::condition_variable settled_;  // the worker ran out of jobs
     std::deque<std::unique_ptr<Job>> jobs_;
     std::deque<std::unique_ptr<Done>> done_;
     int inFlight_ = 0;
@@ -102,7 +119,8 @@ private:
 std::string DefaultRoot(const std::string& exeDir);
 
 // The game's asset system; the app installs it at start-up, tests their own.
-AssetSystem* Shared();
+// The one with no files until then, and again after installing null.
+AssetSystem& Shared();
 void SetShared(std::unique_ptr<AssetSystem> assets);
 
 }  // namespace platform::assets

@@ -55,8 +55,9 @@ public:
 };
 
 // The game's audio service; the app installs it at start-up, tests their
-// own. Null until installed.
-AudioService* Shared();
+// own. A silent one (SilentAudio.h) until then, and again after installing
+// null.
+AudioService& Shared();
 void SetShared(std::unique_ptr<AudioService> service);
 
 }  // namespace platform::audio

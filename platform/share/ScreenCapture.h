@@ -4,6 +4,7 @@
 // later encodes it. Reading and encoding are separate so the costly encode
 // can happen a frame after the capture.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <future>
@@ -29,6 +30,13 @@ bool WritePng(const CapturedImage& image, const std::string& path, std::string& 
 
 // The same on a worker thread of lowered priority, so the frames drawn
 // meanwhile keep their pace. The result is empty on success, else why not.
+// Writes run one after another, in the order asked. Dropping the future
+// never blocks: the write still finishes on the worker.
 std::future<std::string> WritePngInBackground(CapturedImage image, std::string path);
+
+// Blocks until every background write asked for so far has finished (its
+// future is ready), or until `limit` has passed in wall time. True when
+// they all finished.
+bool WaitForBackgroundWrites(std::chrono::steady_clock::duration limit);
 
 }  // namespace platform::share

@@ -71,14 +71,19 @@ bool RecordingShareSheet::ShareFile(const std::string& path, const std::string& 
     return true;
 }
 
+bool NoShareSheet::ShareFile(const std::string& path, const std::string& /*mimeType*/, std::string& error) {
+    error = "no share sheet here; the picture is at " + path;
+    return false;
+}
+
 namespace {
 std::unique_ptr<ShareSheet>& Slot() {
-    static std::unique_ptr<ShareSheet> sheet;
+    static std::unique_ptr<ShareSheet> sheet = std::make_unique<NoShareSheet>();
     return sheet;
 }
 }  // namespace
 
-ShareSheet* Shared() { return Slot().get(); }
-void SetShared(std::unique_ptr<ShareSheet> sheet) { Slot() = std::move(sheet); }
+ShareSheet& Shared() { return *Slot(); }
+void SetShared(std::unique_ptr<ShareSheet> sheet) { Slot() = sheet ? std::move(sheet) : std::make_unique<NoShareSheet>(); }
 
 }  // namespace platform::share

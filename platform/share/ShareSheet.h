@@ -34,6 +34,13 @@ private:
     std::shared_ptr<Viewers> viewers_;
 };
 
+// Where the platform offers no share sheet: nothing is handed over, and the
+// caller learns where the file stays.
+class NoShareSheet final : public ShareSheet {
+public:
+    bool ShareFile(const std::string& path, const std::string& mimeType, std::string& error) override;
+};
+
 class RecordingShareSheet final : public ShareSheet {
 public:
     struct Call {
@@ -48,8 +55,9 @@ private:
     std::vector<Call> calls_;
 };
 
-// The game's share sheet; the app installs one, tests their own.
-ShareSheet* Shared();
+// The game's share sheet; the app installs one, tests their own. A
+// NoShareSheet until then, and again after installing null.
+ShareSheet& Shared();
 void SetShared(std::unique_ptr<ShareSheet> sheet);
 
 }  // namespace platform::share

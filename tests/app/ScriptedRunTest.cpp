@@ -144,12 +144,16 @@ TEST_F(ScriptedRunTest, HeadlessFramesWriteAScreenshotWithoutAnyDisplay) {
     engine::DecodedImage png;
     std::string error;
     ASSERT_TRUE(engine::DecodeImageFile(shot, png, error)) << error;
-    // A drawn scene, not a blank canvas.
+    // A drawn scene, not a blank canvas, and with its pictures: three frames
+    // are too few for them to arrive from the decoder, so the capture waits
+    // for them. The flat panels and texts alone give a few hundred colours
+    // in this sample, the painted portraits and banners thousands.
     std::set<std::uint32_t> colours;
-    for (std::size_t i = 0; i + 3 < png.rgba.size() && colours.size() < 50; i += 4 * 97) {
+    for (std::size_t i = 0; i + 3 < png.rgba.size(); i += 4 * 97) {
         colours.insert(static_cast<std::uint32_t>(png.rgba[i]) << 16 | static_cast<std::uint32_t>(png.rgba[i + 1]) << 8 | png.rgba[i + 2]);
     }
     EXPECT_GE(colours.size(), 5u);
+    EXPECT_GE(colours.size(), 1500u) << "the pictures on screen are missing from the capture";
 }
 
 TEST_F(ScriptedRunTest, WithoutDisplayOrHeadlessItSaysSoInOneLine) {

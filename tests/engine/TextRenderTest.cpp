@@ -446,3 +446,33 @@ TEST_F(SpriteRenderTest, PreserveAspectAndOutlineShapeTheImage) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace engine;
+
+class MaskCullTest : public UiTest {};
+
+// A masked box scrolled wholly out of its viewport is skipped, children and
+// all; one half in view still draws its visible half.
+TEST_F(MaskCullTest, MaskedBoxesOutsideTheViewportAreSkippedAndPartlyVisibleOnesDraw) {
+    GameObject& view = Box("View", 100, 100, 400, 400);
+    view.AddComponent<RectMask>();
+    GameObject& half = Box("Half", 300, 0, 400, 200, &view);  // x 400..800 on the canvas, view ends at 500
+    half.AddComponent<RectMask>();
+    Box("Fill", 0, 0, 400, 200, &half).AddComponent<Image>().color = Color(1, 0, 0, 1);
+    GameObject& out = Box("Out", 0, 500, 400, 200, &view);  // below the view
+    out.AddComponent<RectMask>();
+    auto& hidden = Box("Fill", 0, 0, 400, 200, &out).AddComponent<Image>();
+    hidden.color = Color(0, 1, 0, 1);
+    const auto px = Render();
+    EXPECT_GT(px.At(450, 150).r, 200) << "the visible half of a masked box draws";
+    EXPECT_LT(px.At(550, 150).r, 40) << "and stays inside the viewport";
+    EXPECT_LT(px.At(150, 650).g, 40);
+    // Moved into view, the same box draws again.
+    out.rect().anchoredPosition.y -= 400;
+    const auto again = Render();
+    EXPECT_GT(again.At(150, 250).g, 200);
+}
+
+}  // namespace

@@ -1,5 +1,10 @@
-// Doll part pictures. Every part of every body is drawn on one 512 x 768
-// canvas so the rig stacks layers without offsets. Hair, head and body are
+// Doll part pictures. Every part of every character is drawn on one 512 x 768
+// canvas, on one shared figure (the TeenM proportions), so parts of any two
+// characters fit together: a bred doll takes its head from one parent and
+// its shirt from another. The body type is the rig's to show: its body clip
+// moves and scales the head and body groups into that type's proportions
+// (DollBuilder, the Doll2D clips). Faces keep their owner's softer or
+// sharper style. Hair, head and body are
 // drawn in light neutral greys: the rig multiplies them by the character's
 // hair and skin colours, so a grey of 0.96 comes out as almost exactly that
 // colour with soft shading. Eyes, mouth and clothing carry their own colours.
@@ -434,10 +439,13 @@ Look NeutralHair(Look k) {
     return k;
 }
 
+// The one figure every part is drawn on.
+constexpr int kSharedFigure = 1;
+
 void Draw(cairo_t* cr, const Record& r, const std::string& part) {
-    const Body b = BodyFor(r.bodyType);
+    const Body b = BodyFor(kSharedFigure);
     Look k = MakeLook(r);
-    k.soft = b.soft;
+    k.soft = BodyFor(r.bodyType).soft;
     const Outfit o = OutfitFor(r, k);
     const Rgba lash = Darken(k.hair, 0.7);
     if (part == "hairBack") {
@@ -459,13 +467,13 @@ void Draw(cairo_t* cr, const Record& r, const std::string& part) {
     } else if (part == "hairAccessoryBack") {
         AccessoryBack(cr, b, k, static_cast<int>(SeedOf(r, "accessory-back") % 3));
     } else if (part == "headbase") {
-        HeadBase(cr, b, b.soft);
+        HeadBase(cr, b, k.soft);
     } else if (part == "eyes") {
         Eyes(cr, b, k, lash);
     } else if (part == "eyespupils") {
         Pupils(cr, b, k);
     } else if (part == "eyesblink") {
-        Blink(cr, b, b.soft, WithAlpha(r.skin, 1), lash);
+        Blink(cr, b, true, WithAlpha(r.skin, 1), lash);  // the larger lids close over either eye shape
     } else if (part == "mouth") {
         Mouth(cr, b, Hex(0x9A3E46), false);
     } else if (part == "clothing_shirtBack") {
@@ -483,8 +491,10 @@ void Draw(cairo_t* cr, const Record& r, const std::string& part) {
     } else if (part == "clothing_butt") {
         Hips(cr, b, o);
     } else if (part.rfind("baseAdult_", 0) == 0) {
-        for (int t = 1; t <= 5; ++t)
-            if (part == BodyLayerName(t)) BodyBase(cr, BodyFor(t));
+        bool known = false;
+        for (int t = 1; t <= 5; ++t) known = known || part == BodyLayerName(t);
+        if (!known) throw std::runtime_error("unknown doll part " + part);
+        BodyBase(cr, b);
     } else {
         throw std::runtime_error("unknown doll part " + part);
     }

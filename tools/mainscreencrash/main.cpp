@@ -11,8 +11,8 @@
 // wish frame leaves "123" alone, as in the game, and commits one file).
 //
 // Usage: glimmer_mainscreen_crash_child <data dir> <asset dir> <seed>
-// Writes "r" to stdout once the screen has started, and "c" after each
-// frame's commit returned.
+// Writes "r" to stdout once the screen has started, and "c" after the commit
+// of each frame that stamped its number returned.
 
 #include <unistd.h>
 
@@ -98,10 +98,15 @@ int main(int argc, char** argv) {
         return 3;
     }
     auto& storage = *platform::storage::Shared();
-    bool ready = false;
-    host->loop().AddEndOfFrameHook([&storage, &ready] {
+    // Only a frame that stamped its number is reported: the parent counts
+    // the reports as frames it may find stamped. The frames in which a
+    // reloaded screen starts stamp nothing, and a slow machine may be killed
+    // right after one of them.
+    bool stamped = false;
+    host->loop().AddEndOfFrameHook([&storage, &stamped] {
         if (!storage.CommitFrame()) std::_Exit(5);
-        if (ready && write(STDOUT_FILENO, "c", 1) != 1) std::_Exit(4);
+        if (stamped && write(STDOUT_FILENO, "c", 1) != 1) std::_Exit(4);
+        stamped = false;
     });
     app::MainScreenConfig config;
     config.catalogue = std::make_shared<const game::Catalogue>(std::move(*loaded.catalogue));
@@ -110,7 +115,6 @@ int main(int argc, char** argv) {
     host->scene().Reload();
     host->Frames(1);
     if (write(STDOUT_FILENO, "r", 1) != 1) return 4;
-    ready = true;
 
     auto framesGeneral = storage.General().GetCollection("CrashFrames");
     auto framesPersistent = storage.Persistent().GetCollection("CrashFrames");
@@ -146,6 +150,7 @@ int main(int argc, char** argv) {
         platform::storage::Prefs().SetInt("crashFrames", frame);
         platform::storage::Prefs().SetInt("crashPersistentFrame", persistentFrame);
         framesGeneral.Upsert({{"_id", "frame"}, {"n", frame}});
+        stamped = true;
         host->Frames(1);
     }
 }

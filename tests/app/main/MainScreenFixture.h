@@ -92,6 +92,7 @@ protected:
         config.catalogue = Catalogue();
         config.schedule = AuthoredSchedule();
         host->scene().SetBuilder([config](engine::Scene& scene) { app::BuildMainScreen(scene, config); });
+        app::WireBackKey(host->events(), host->scene());
         host->scene().Reload();
         host->Frames(2);
         ASSERT_NE(Main(), nullptr);

@@ -10,6 +10,7 @@
 #include "game/presentation/WishVidView.h"
 #include "game/presentation/WishtoryView.h"
 #include "tests/support/RecordedOutputs.h"
+#include "tests/support/Workers.h"
 
 namespace glimmer_test {
 namespace {
@@ -105,7 +106,7 @@ TEST_F(MainScreenWishTest, TenPullRevealGridShareAndHistoryNewestFirst) {
     ASSERT_TRUE(Visible("Grid"));
     host->Seconds(1.5);
     Tap("doShare");
-    ASSERT_TRUE(RunUntil([&] { return !share->Calls().empty(); }, 5.0));
+    ASSERT_TRUE(StepUntilWorkersDone(*host, [&] { return !share->Calls().empty(); }));
     EXPECT_EQ(share->Calls()[0].path, (dir.path() / "cache" / "glimmerfold.png").string());
     EXPECT_TRUE(share->Calls()[0].fileExisted);
     Tap("doneShare");

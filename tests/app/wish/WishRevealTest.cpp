@@ -5,6 +5,8 @@
 #include "tests/app/wish/WishScreensFixture.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "app/SpriteStreamer.h"
 #include "engine/render/Renderer.h"
@@ -273,7 +275,7 @@ TEST_F(TenPullTest, SharingWritesThePictureAndHandsItOver) {
     EXPECT_FALSE(Visible("CloseBtn"));
     EXPECT_FALSE(Visible("doShare"));
     EXPECT_FALSE(Visible("ShareDoneHint")) << "the hint must not be on the picture";
-    ASSERT_TRUE(RunUntil([&] { return !share->Calls().empty(); }, 5.0)) << "nothing reached the share sheet";
+    ASSERT_TRUE(RunUntilWorkersDone([&] { return !share->Calls().empty(); })) << "nothing reached the share sheet";
     const auto expected = (dir.path() / "cache" / "glimmerfold.png").string();
     ASSERT_EQ(share->Calls().size(), 1u);
     EXPECT_EQ(share->Calls()[0].path, expected);
@@ -295,7 +297,7 @@ TEST_F(TenPullTest, SharingWritesThePictureAndHandsItOver) {
 
     // Sharing again replaces the one picture; nothing piles up beside it.
     Tap("doShare");
-    ASSERT_TRUE(RunUntil([&] { return share->Calls().size() == 2; }, 5.0));
+    ASSERT_TRUE(RunUntilWorkersDone([&] { return share->Calls().size() == 2; }));
     EXPECT_EQ(share->Calls()[1].path, expected);
     std::vector<std::string> files;
     for (const auto& e : std::filesystem::directory_iterator(dir.path() / "cache")) files.push_back(e.path().filename().string());
@@ -303,60 +305,90 @@ TEST_F(TenPullTest, SharingWritesThePictureAndHandsItOver) {
 }
 
 #ifdef GLIMMER_BUILD_ASSET_DIR
-// The logo is hidden until the player shares, and pictures are fetched only
-// once shown: the first share of a run must still carry the logo.
-TEST_F(TenPullTest, TheFirstShareWaitsForTheLogoPictureBeforeCapturing) {
-    // Pictures come as in the game: from the built art, through the streamer.
-    struct RealPictures {
-        explicit RealPictures(engine::Renderer& r) {
-            app::SpriteStreamer::ForgetAll();
-            platform::assets::SetShared(std::make_unique<platform::assets::AssetSystem>(
-                GLIMMER_BUILD_ASSET_DIR, platform::assets::RendererUploader(r)));
-        }
-        ~RealPictures() {
-            platform::assets::SetShared(nullptr);
-            app::SpriteStreamer::ForgetAll();
-        }
-    } pictures(host->renderer());
-    host->scene().CreateObject("Streamer").AddComponent<app::SpriteStreamer>();
-    auto* logo = Find("WishResultView/Logo")->GetComponent<engine::Image>();
-    ASSERT_NE(logo, nullptr);
-    ASSERT_FALSE(logo->sprite->Loaded()) << "the logo's picture must not be there before its first share";
+// Pictures come as in the game: from the built art, through the streamer,
+// and every capture notes whether the logo was on it.
+class SharedLogoTest : public TenPullTest {
+protected:
+    void SetUp() override {
+        TenPullTest::SetUp();
+        app::SpriteStreamer::ForgetAll();
+        platform::assets::SetShared(std::make_unique<platform::assets::AssetSystem>(
+            GLIMMER_BUILD_ASSET_DIR, platform::assets::RendererUploader(host->renderer())));
+        host->scene().CreateObject("Streamer").AddComponent<app::SpriteStreamer>();
+        logo = Find("WishResultView/Logo")->GetComponent<engine::Image>();
+        ASSERT_NE(logo, nullptr);
+        engine::Renderer* renderer = &host->renderer();
+        platform::share::SetScreenCapture([this, renderer](platform::share::CapturedImage& out, std::string& err) {
+            ++captures;
+            logoThere = logo->gameObject().activeInHierarchy() && logo->sprite->Loaded();
+            out.width = engine::Renderer::kCanvasWidth;
+            out.height = engine::Renderer::kCanvasHeight;
+            return renderer->ReadPixels(out.rgba, err);
+        });
+    }
+    void TearDown() override {
+        platform::assets::SetShared(nullptr);
+        app::SpriteStreamer::ForgetAll();
+        TenPullTest::TearDown();
+    }
+    void Share() {
+        Tap("SkipBtn");
+        host->Seconds(1.0);
+        Tap("doShare");
+    }
 
+    engine::Image* logo = nullptr;
     int captures = 0;
     bool logoThere = false;
-    engine::Renderer* renderer = &host->renderer();
-    platform::share::SetScreenCapture([&, renderer](platform::share::CapturedImage& out, std::string& err) {
-        ++captures;
-        logoThere = logo->gameObject().activeInHierarchy() && logo->sprite->Loaded();
-        out.width = engine::Renderer::kCanvasWidth;
-        out.height = engine::Renderer::kCanvasHeight;
-        return renderer->ReadPixels(out.rgba, err);
-    });
+};
 
-    Tap("SkipBtn");
-    host->Seconds(1.0);
-    Tap("doShare");
-    ASSERT_TRUE(RunUntil([&] { return !share->Calls().empty(); }, 5.0)) << "nothing reached the share sheet";
+// The logo is hidden until the player shares, and pictures are fetched only
+// once shown: the first share of a run must still carry the logo.
+TEST_F(SharedLogoTest, TheFirstShareWaitsForTheLogoPictureBeforeCapturing) {
+    ASSERT_FALSE(logo->sprite->Loaded()) << "the logo's picture must not be there before its first share";
+    Share();
+    ASSERT_TRUE(RunUntilWorkersDone([&] { return !share->Calls().empty(); })) << "nothing reached the share sheet";
     EXPECT_EQ(captures, 1);
     EXPECT_TRUE(logoThere) << "the picture was taken before the logo had arrived";
+    EXPECT_FALSE(Logged("share: the logo's picture did not come; capturing without it"));
+}
+
+// A logo picture that cannot be read never arrives: the share waits its
+// while for it, then is taken and handed over without it.
+TEST_F(SharedLogoTest, ALogoThatNeverComesIsLeftOffAfterTheWait) {
+    auto unreadable = std::make_shared<engine::Sprite>();
+    unreadable->address = "Assets/Art/UI/NoSuchLogo.png";
+    logo->sprite = unreadable;
+    Results().logoWait = std::chrono::milliseconds(50);
+    Share();
+    ASSERT_TRUE(RunUntilWorkersDone([&] { return !share->Calls().empty(); })) << "the share waited for ever";
+    EXPECT_EQ(captures, 1);
+    EXPECT_FALSE(logoThere);
+    EXPECT_TRUE(Logged("share: the logo's picture did not come; capturing without it"));
+    EXPECT_TRUE(share->Calls()[0].fileExisted);
+    EXPECT_TRUE(Visible("ShareDoneHint"));
 }
 #endif
 
 // When the picture cannot be handed over there is nothing to wait for: the
 // grid gets its controls back at once instead of staying in the share view.
+// That holds for a sheet that fails and for a device with no sheet at all.
 TEST_F(TenPullTest, AShareThatFailsGivesTheControlsBack) {
-    platform::share::SetShared(std::make_unique<platform::share::DesktopShareSheet>("/nonexistent/opener"));
-    share = nullptr;
     Tap("SkipBtn");
-    Tap("doShare");
-    ASSERT_TRUE(RunUntil([&] { return Visible("doShare"); }, 5.0)) << "stuck in the share view";
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("share failed: ", 0) == 0; }));
-    EXPECT_TRUE(Visible("CloseBtn"));
-    EXPECT_FALSE(Visible("WishResultView/Logo"));
-    EXPECT_FALSE(Visible("doneShare"));
-    EXPECT_FALSE(Visible("ShareDoneHint"));
-    EXPECT_FALSE(Results().shareInFlight());
+    for (const bool sheetInstalled : {true, false}) {
+        platform::share::SetShared(sheetInstalled ? std::make_unique<platform::share::DesktopShareSheet>("/nonexistent/opener")
+                                                  : nullptr);
+        share = nullptr;
+        lines.clear();
+        Tap("doShare");
+        ASSERT_TRUE(RunUntilWorkersDone([&] { return Visible("doShare"); })) << "stuck in the share view, sheet " << sheetInstalled;
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("share failed: ", 0) == 0; }));
+        EXPECT_TRUE(Visible("CloseBtn"));
+        EXPECT_FALSE(Visible("WishResultView/Logo"));
+        EXPECT_FALSE(Visible("doneShare"));
+        EXPECT_FALSE(Visible("ShareDoneHint"));
+        EXPECT_FALSE(Results().shareInFlight());
+    }
 }
 
 }  // namespace

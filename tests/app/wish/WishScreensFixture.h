@@ -35,6 +35,7 @@
 #include "tests/support/RecordedOutputs.h"
 #include "tests/support/SceneProbe.h"
 #include "tests/support/SharedSaves.h"
+#include "tests/support/Workers.h"
 
 namespace glimmer_test {
 
@@ -113,7 +114,14 @@ protected:
     std::string TextOf(const std::string& path) { return glimmer_test::TextAt(*host, path); }
     // Taps like a player: visible, on top and pressable, then one frame.
     void Tap(const std::string& path) { glimmer_test::TapLikeAPlayer(*host, path); }
-    // Frames until `done` holds (at most `seconds` of game time); false if never.
+    // Frames until `done` holds, waiting for the picture workers before each
+    // one (wall time bounded); for waits on real work, which frames cannot measure.
+    template <typename Pred>
+    bool RunUntilWorkersDone(Pred done) {
+        return StepUntilWorkersDone(*host, done);
+    }
+    // Frames until `done` holds (at most `seconds` of game time); false if
+    // never. Only for what game time alone brings about.
     template <typename Pred>
     bool RunUntil(Pred done, double seconds) {
         const int maxFrames = static_cast<int>(seconds * 60.0) + 1;

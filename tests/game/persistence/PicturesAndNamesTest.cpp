@@ -9,6 +9,7 @@
 
 #include "platform/assets/AssetSystem.h"
 #include "tests/game/persistence/PersistenceFixture.h"
+#include "tests/support/Workers.h"
 
 using game::TexturePtr;
 
@@ -35,10 +36,10 @@ protected:
     }
     template <typename Pred>
     void PumpUntil(Pred done) {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto giveUp = std::chrono::steady_clock::now() + glimmer_test::kWorkerLimit;
         while (!(done() && assets->Idle()) && std::chrono::steady_clock::now() < giveUp) {
+            assets->WaitForWorker(giveUp - std::chrono::steady_clock::now());
             assets->Pump();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
 

@@ -9,6 +9,7 @@
 
 #include "platform/assets/AssetSystem.h"
 #include "tests/platform/storage/TempDir.h"
+#include "tests/support/Workers.h"
 
 using platform::assets::AssetSystem;
 
@@ -32,13 +33,14 @@ void WritePng(const std::filesystem::path& p) {
     SDL_FreeSurface(s);
 }
 
-// Pumps like the frame loop until `done`, giving up after a few seconds.
+// Pumps like the frame loop until `done`, waiting for the worker between
+// pumps; gives up after a wall-time bound no loaded machine reaches.
 template <typename Pred>
 void PumpUntil(AssetSystem& assets, Pred done) {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto giveUp = std::chrono::steady_clock::now() + glimmer_test::kWorkerLimit;
     while (!done() && std::chrono::steady_clock::now() < giveUp) {
+        assets.WaitForWorker(giveUp - std::chrono::steady_clock::now());
         assets.Pump();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
 
@@ -79,7 +81,11 @@ TEST(AssetSystemTest, LocatesThenDecodesOffTheMainThreadAndUploadsOnIt) {
     assets.LoadTextureAsync(found->front(), [&](platform::assets::TexturePtr t) { dot = t; gotDot = true; });
     assets.LoadTextureAsync((root.path() / "Assets/Art/UI/broken.png").string(),
                             [&](platform::assets::TexturePtr t) { broken = t; gotBroken = true; });
-    PumpUntil(assets, [&] { return gotDot && gotBroken; });
+    // Once the worker is through, one pump delivers all it finished: what
+    // tests stepping frames beside it rely on.
+    ASSERT_TRUE(assets.WaitForWorker(glimmer_test::kWorkerLimit));
+    EXPECT_EQ(assets.Pump(), 2);
+    ASSERT_TRUE(gotDot && gotBroken);
     ASSERT_TRUE(dot);
     EXPECT_FALSE(broken);
     EXPECT_EQ(uploads, 1);

@@ -85,7 +85,11 @@ TEST_F(MixerTest, PlaysPausesResumesAndStopsTheMusicClip) {
     music.Stop();
     EXPECT_FALSE(music.IsPlaying());
     // The effects player is a separate channel: the music never stopped it.
+    // Looped, as the music is: the mixer plays in real time on its own
+    // thread, and a busy machine could let a half-second clip end before
+    // the check below runs.
     audio.Effects().SetClip(clip);
+    audio.Effects().SetLoop(true);
     audio.Effects().Play();
     EXPECT_TRUE(audio.Effects().IsPlaying());
     EXPECT_FALSE(music.IsPlaying());

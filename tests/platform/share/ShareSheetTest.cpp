@@ -21,8 +21,18 @@
 #include "platform/share/ShareFolder.h"
 #include "platform/share/ShareSheet.h"
 #include "tests/platform/storage/TempDir.h"
+#include "tests/support/Workers.h"
 
 namespace {
+
+// Polls what a child process leaves behind, bounded in wall time: a started
+// program may take long to get going on a busy machine, never this long.
+template <typename Pred>
+bool WaitFor(Pred done) {
+    const auto giveUp = std::chrono::steady_clock::now() + glimmer_test::kWorkerLimit;
+    while (!done() && std::chrono::steady_clock::now() < giveUp) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return done();
+}
 
 std::string ReadAll(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -48,7 +58,7 @@ TEST(DesktopShareSheet, PassesThePathAsOneArgumentNeverThroughAShell) {
     platform::share::DesktopShareSheet sheet(opener.string());
     std::string error;
     ASSERT_TRUE(sheet.ShareFile(file.string(), "image/png", error)) << error;
-    for (int i = 0; i < 200 && ReadAll(seen).empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(WaitFor([&] { return !ReadAll(seen).empty(); })) << "the opener never ran";
     EXPECT_EQ(ReadAll(seen), "[" + file.string() + "]\n");
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "pwned.png"));
     EXPECT_FALSE(std::filesystem::exists("pwned.png"));
@@ -90,29 +100,25 @@ TEST(DesktopShareSheet, StartsOneViewerPerFileWhileItStaysOpen) {
         const std::string text = ReadAll(started);
         return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
     };
-    auto waitFor = [](auto done) {
-        for (int i = 0; i < 500 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return done();
-    };
 
     platform::share::DesktopShareSheet sheet(opener.string());
     std::string error;
     ASSERT_TRUE(sheet.ShareFile(a.string(), "image/png", error)) << error;
-    ASSERT_TRUE(waitFor([&] { return lines() == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return lines() == 1; }));
     EXPECT_TRUE(sheet.ViewerOpen(a.string()));
     EXPECT_TRUE(sheet.ShareFile(a.string(), "image/png", error)) << error;
     EXPECT_TRUE(sheet.ShareFile(a.string(), "image/png", error)) << error;
     ASSERT_TRUE(sheet.ShareFile(b.string(), "image/png", error)) << error;
-    ASSERT_TRUE(waitFor([&] { return lines() == 2; }));
+    ASSERT_TRUE(WaitFor([&] { return lines() == 2; }));
     EXPECT_EQ(ReadAll(started), a.string() + "\n" + b.string() + "\n");
 
     std::ofstream(release) << "";
-    ASSERT_TRUE(waitFor([&] { return !sheet.ViewerOpen(a.string()) && !sheet.ViewerOpen(b.string()); }));
+    ASSERT_TRUE(WaitFor([&] { return !sheet.ViewerOpen(a.string()) && !sheet.ViewerOpen(b.string()); }));
     std::filesystem::remove(release);
     ASSERT_TRUE(sheet.ShareFile(a.string(), "image/png", error)) << error;
-    EXPECT_TRUE(waitFor([&] { return lines() == 3; })) << "a closed viewer is started again";
+    EXPECT_TRUE(WaitFor([&] { return lines() == 3; })) << "a closed viewer is started again";
     std::ofstream(release) << "";
-    EXPECT_TRUE(waitFor([&] { return !sheet.ViewerOpen(a.string()); }));
+    EXPECT_TRUE(WaitFor([&] { return !sheet.ViewerOpen(a.string()); }));
 }
 
 TEST(ScreenCapture, WritesTheCapturedPixelsAsAPng) {
@@ -155,6 +161,33 @@ TEST(ScreenCapture, WritesTheCapturedPixelsAsAPng) {
     EXPECT_FALSE(platform::share::WritePng(img, (dir.path() / "no such folder" / "x.png").string(), error));
     EXPECT_FALSE(error.empty());
     EXPECT_GT(std::filesystem::file_size(path), 20u);
+}
+
+// The share picture is encoded beside the main loop; once the writes are
+// waited for, every future is ready with its outcome, in the order asked.
+TEST(ScreenCapture, BackgroundWritesCanBeWaitedForAsAWhole) {
+    glimmer_test::TempDir dir;
+    platform::share::CapturedImage img;
+    img.width = 64;
+    img.height = 32;
+    img.rgba.assign(64 * 32 * 4, 255);
+    const std::string good = (dir.path() / "glimmerfold.png").string();
+    const std::string bad = (dir.path() / "no such folder" / "x.png").string();
+    auto first = platform::share::WritePngInBackground(img, good);
+    auto second = platform::share::WritePngInBackground(img, bad);
+    auto third = platform::share::WritePngInBackground(platform::share::CapturedImage{}, good);
+    ASSERT_TRUE(platform::share::WaitForBackgroundWrites(glimmer_test::kWorkerLimit));
+    for (auto* f : {&first, &second, &third}) ASSERT_EQ(f->wait_for(std::chrono::seconds(0)), std::future_status::ready);
+    EXPECT_EQ(first.get(), "");
+    EXPECT_NE(second.get(), "");
+    EXPECT_NE(third.get().find("malformed"), std::string::npos);
+    SDL_Surface* back = IMG_Load(good.c_str());
+    ASSERT_NE(back, nullptr) << IMG_GetError();
+    EXPECT_EQ(back->w, 64);
+    SDL_FreeSurface(back);
+    // A future nobody keeps costs the caller no wait.
+    platform::share::WritePngInBackground(img, good);
+    EXPECT_TRUE(platform::share::WaitForBackgroundWrites(glimmer_test::kWorkerLimit));
 }
 
 // Only the newest few share pictures stay; nothing else in the folder is touched.

@@ -1,9 +1,8 @@
-// The wallet: four balances in the preference store, the three counters that
-// show them, spending and buying fates, and the shared pop-up's panels.
-//
-// Every deduction checks its balance first, so no balance goes negative here.
+// The main screen's side of the wallet: the three counters that show the
+// balances, and the shared pop-up's panels. The rules themselves (prices,
+// balance checks, what a purchase changes) are the Wallet's; this file only
+// shows its answers and tells it which fates and which currency.
 
-#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -31,20 +30,6 @@ void ColourCount(const engine::Handle<engine::Button>& button, bool enough) {
         if (auto* t = count->GetComponent<engine::Text>()) t->color = enough ? kGold : kRed;
 }
 
-// The counter's text as a number, as the buttons read it back; 0 when it is
-// not one.
-std::int32_t ReadCount(const engine::Handle<engine::Text>& text) {
-    auto* t = text.get();
-    if (!t) return 0;
-    try {
-        std::size_t used = 0;
-        const long v = std::stol(t->text, &used);
-        return used == t->text.size() ? static_cast<std::int32_t>(v) : 0;
-    } catch (const std::exception&) {
-        return 0;
-    }
-}
-
 void SetText(const engine::Handle<engine::Text>& text, std::string value) {
     if (auto* t = text.get()) t->text = std::move(value);
 }
@@ -59,48 +44,30 @@ std::string CountedFateName(bool standard, std::int64_t count) {
 }
 }  // namespace
 
-bool MainWishViewController::StandardShown() const { return currentBanner() == PrefKeys::kStandard; }
+FateColour MainWishViewController::ShownFates() const { return Wallet::ColourFor(currentBanner()); }
 
 void MainWishViewController::RefreshMoney() {
-    const bool standard = StandardShown();
-    const auto& fates = standard ? PrefKeys::PlayerFatesBlue : PrefKeys::PlayerFates;
-    SetText(FateCounter, std::to_string(fates.Get()));
+    const bool standard = ShownFates() == FateColour::Blue;
+    const std::int32_t fates = wallet.Fates(ShownFates());
+    SetText(FateCounter, std::to_string(fates));
     for (const auto& img : FateIcoImgs)
         if (auto* i = img.get()) i->sprite = FateIcos[standard ? 0 : 1];
-    SetText(PrimoCounter, std::to_string(PrefKeys::PlayerPrimos.Get()));
-    SetText(GlitterCounter, std::to_string(PrefKeys::PlayerStarglitter.Get()));
-
-    const std::int32_t n = ReadCount(FateCounter);
-    ColourCount(Wish1, n > 0);
-    ColourCount(Wish10, n > 9);
+    SetText(PrimoCounter, std::to_string(wallet.Balance(Currency::Primos)));
+    SetText(GlitterCounter, std::to_string(wallet.Balance(Currency::Starglitter)));
+    ColourCount(Wish1, fates > 0);
+    ColourCount(Wish10, fates > 9);
 }
 
 void MainWishViewController::MutateFates(std::int32_t amount, const std::function<void(bool)>& success,
                                          bool isGlitter) {
-    const auto& key = StandardShown() ? PrefKeys::PlayerFatesBlue : PrefKeys::PlayerFates;
-    const std::int32_t now = key.Get();
-    // Widened: a huge purchase must not wrap around into a "cheap" one.
-    const std::int64_t next = static_cast<std::int64_t>(now) + amount;
-
-    if (amount < 0 && next < 0) {
-        ShowPopUpConvert("primo", static_cast<std::int32_t>(-next), false);
-        if (success) success(false);
-        return;
+    const Wallet::Result r = amount < 0 ? wallet.Spend(ShownFates(), -static_cast<std::int64_t>(amount))
+                                        : wallet.Buy(ShownFates(), amount, isGlitter ? Currency::Starglitter : Currency::Primos);
+    switch (r.outcome) {
+        case Wallet::Outcome::FatesShort: ShowPopUpConvert("primo", r.missing, false); break;
+        case Wallet::Outcome::CannotPay: ShowPopUpConvert("ad", 0, false); break;
+        case Wallet::Outcome::Done: RefreshMoney(); break;
     }
-    if (amount > 0) {
-        const auto& currency = isGlitter ? PrefKeys::PlayerStarglitter : PrefKeys::PlayerPrimos;
-        const std::int64_t cost = static_cast<std::int64_t>(amount) * (isGlitter ? kGlitterPerFate : kPrimosPerFate);
-        const std::int32_t balance = currency.Get();
-        if (balance < cost || next > INT32_MAX) {
-            ShowPopUpConvert("ad", 0, false);
-            if (success) success(false);
-            return;
-        }
-        currency.Set(static_cast<std::int32_t>(balance - cost));
-    }
-    key.Set(static_cast<std::int32_t>(next));
-    RefreshMoney();
-    if (success) success(true);
+    if (success) success(r.ok());
 }
 
 void MainWishViewController::ShowPopUpConvert(const std::string& type, std::int32_t amount, bool isGlitter) {
@@ -111,31 +78,27 @@ void MainWishViewController::ShowPopUpConvert(const std::string& type, std::int3
         if (auto* p = popObject.Find(panel)) p->SetActive(false);
     if (auto* p = popObject.Find(type)) p->SetActive(true);
 
-    const bool standard = StandardShown();
+    const bool standard = ShownFates() == FateColour::Blue;
     if (type == "unlockSpamMail") {
         pop->setAdAloy();
     } else if (type == "ad") {
         pop->setAdFreemos();
     } else if (type == "primo") {
         fatesToBuy = amount;
-        const std::int64_t primos = static_cast<std::int64_t>(fatesToBuy) * kPrimosPerFate;
+        const std::int64_t primos = Wallet::Cost(fatesToBuy, Currency::Primos);
         SetText(ConvertPrimoDesc,
                 platform::Loc().Format("ConvertBalls_Desc", {std::to_string(fatesToBuy), CountedFateName(standard, fatesToBuy),
                                                              std::to_string(primos), CountedName("Primos_Counted", primos)}));
     } else if (type == "buyFate") {
         SetText(BuyMoreTitleType, FateName(standard));
-        const std::int32_t balance = isGlitter ? PrefKeys::PlayerStarglitter.Get() : PrefKeys::PlayerPrimos.Get();
-        const std::int32_t price = isGlitter ? kGlitterPerFate : kPrimosPerFate;
-        if (auto* t = (isGlitter ? GlitterPriceTxt : FatePriceTxt).get())
-            t->color = balance < price ? kRed : engine::Color::White();
+        buyWith_ = isGlitter ? Currency::Starglitter : Currency::Primos;
+        if (auto* t = PriceTxt(buyWith_).get())
+            t->color = wallet.Balance(buyWith_) < Wallet::Price(buyWith_) ? kRed : engine::Color::White();
         if (auto* o = fateGlitterTxtHolders[0].get()) o->SetActive(!isGlitter);
         if (auto* o = fateGlitterTxtHolders[1].get()) o->SetActive(isGlitter);
         if (auto* slider = BuyFateAmountSlider.get()) {
-            std::int32_t most = balance / price;
-            if (most > 999) most = 999;
-            if (most < 2) most = 1;
             slider->minValue = 1;
-            slider->maxValue = static_cast<float>(most);
+            slider->maxValue = static_cast<float>(wallet.MostToBuy(buyWith_));
             slider->SetValue(1);
         }
     } else if (type == "reset") {
@@ -158,7 +121,7 @@ void MainWishViewController::DoWatchAd() {
     playRewardAd(
         [this](bool ok) {
             if (ok) {
-                PrefKeys::PlayerPrimos.Set(PrefKeys::PlayerPrimos.Get() + kFreePrimos);
+                wallet.ClaimFreePrimos();
                 RefreshMoney();
                 HidePopUp();
             }
@@ -183,29 +146,30 @@ void MainWishViewController::DoConvertPrimo() {
 void MainWishViewController::StartBuyMoreFate() { ShowPopUpConvert("buyFate", 0, false); }
 void MainWishViewController::StartBuyMoreFateGlitter() { ShowPopUpConvert("buyFate", 0, true); }
 
+const engine::Handle<engine::Text>& MainWishViewController::PriceTxt(Currency pay) const {
+    return pay == Currency::Starglitter ? GlitterPriceTxt : FatePriceTxt;
+}
+
 void MainWishViewController::BuyFateAmountSliderChanged(float value) {
-    const auto* primoMode = fateGlitterTxtHolders[0].get();
-    const bool primos = primoMode && primoMode->activeSelf();
     const auto v = static_cast<std::int64_t>(value);
-    SetText(primos ? FatePriceTxt : GlitterPriceTxt, std::to_string(v * (primos ? kPrimosPerFate : kGlitterPerFate)));
+    SetText(PriceTxt(buyWith_), std::to_string(Wallet::Cost(v, buyWith_)));
     SetText(SliderAmount, std::to_string(v));
 }
 
 void MainWishViewController::DoBuyMoreFates() {
     const auto* slider = BuyFateAmountSlider.get();
     const auto n = slider ? static_cast<std::int32_t>(slider->value()) : 0;
-    const auto* primoMode = fateGlitterTxtHolders[0].get();
-    const bool isGlitter = !(primoMode && primoMode->activeSelf());
     MutateFates(
         n,
         [this](bool ok) {
             if (!ok) return;
             RefreshMoney();
             HidePopUp();
-            SetText(GlitterPriceTxt, "5");
-            SetText(FatePriceTxt, "160");
+            // Back to the price of one fate for the next visit.
+            SetText(GlitterPriceTxt, std::to_string(Wallet::Price(Currency::Starglitter)));
+            SetText(FatePriceTxt, std::to_string(Wallet::Price(Currency::Primos)));
         },
-        isGlitter);
+        buyWith_ == Currency::Starglitter);
 }
 
 }  // namespace game

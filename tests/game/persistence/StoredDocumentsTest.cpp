@@ -1,0 +1,82 @@
+// The stored records as documents: every field under its own name, in its
+// own encoding, and back into the same record. The documents are what the
+// save files hold, so the names here are the files' names, not the code's.
+
+#include <gtest/gtest.h>
+
+#include "game/persistence/StoredDocuments.h"
+
+namespace game {
+namespace {
+
+using docs::Json;
+
+// No two fields share a value, so a field stored under another's name
+// cannot read back as itself.
+MyCharacterSave EveryFieldSet() {
+    MyCharacterSave s;
+    s.CharID = 2040;
+    s.Element = eElementType::Dendro;
+    s.MemeName = "Bramblecap";
+    s.Rarity = 4;
+    s.BodyType = eBodyType::AdultF;
+    s.CopiesOwned = 6;
+    s.JoinTimestamp = 1766400000123;  // past 32 bits on purpose
+    s.Exp = 987654321012;
+    s.CurseSave = {{"hairFront", "Rowan/37"}, {"eyes", "Tamsin/12"}};
+    s.CursedSkinColor = SerializableColor(0.125f, 0.25f, 0.375f, 0.5f);
+    s.CursedHairColor = SerializableColor(0.625f, 0.75f, 0.875f, 0.0625f);
+    return s;
+}
+
+TEST(StoredDocuments, ACharacterKeepsEveryFieldUnderItsNameAndReadsBack) {
+    const MyCharacterSave s = EveryFieldSet();
+    const Json doc = docs::FromCharacter(s);
+    const Json expected = Json::parse(R"({
+        "_id": 2040, "CharID": 2040, "Element": 5, "MemeName": "Bramblecap", "Rarity": 4, "BodyType": 4,
+        "CopiesOwned": 6, "JoinTimestamp": 1766400000123, "Exp": 987654321012,
+        "CurseSave": {"hairFront": "Rowan/37", "eyes": "Tamsin/12"},
+        "CursedSkinColor": {"_r": 0.125, "_g": 0.25, "_b": 0.375, "_a": 0.5},
+        "CursedHairColor": {"_r": 0.625, "_g": 0.75, "_b": 0.875, "_a": 0.0625}})");
+    EXPECT_EQ(doc, expected) << doc.dump();
+    EXPECT_EQ(docs::ToCharacter(doc), s);
+
+    // A nickname nobody gave stays out of the document.
+    MyCharacterSave unnamed = s;
+    unnamed.MemeName.clear();
+    const Json plain = docs::FromCharacter(unnamed);
+    EXPECT_FALSE(plain.contains("MemeName"));
+    EXPECT_EQ(docs::ToCharacter(plain), unnamed);
+}
+
+TEST(StoredDocuments, APullHistoryKeepsBothListsAndLeavesOutTheOneNeverSet) {
+    const BannerHistory both{"limited", std::vector<std::int32_t>{5, 1003, 5}, std::vector<std::int32_t>{1003}};
+    const Json doc = docs::FromHistory(both);
+    EXPECT_EQ(doc, Json::parse(R"({"_id": "limited", "BannerType": "limited", "PulledItems": [5, 1003, 5], "NewItems": [1003]})"))
+        << doc.dump();
+    EXPECT_EQ(docs::ToHistory(doc), both);
+
+    const BannerHistory general{"general", std::nullopt, std::vector<std::int32_t>{}};
+    const Json g = docs::FromHistory(general);
+    EXPECT_EQ(g, Json::parse(R"({"_id": "general", "BannerType": "general", "NewItems": []})")) << g.dump();
+    EXPECT_EQ(docs::ToHistory(g), general);
+}
+
+// Older and newer builds share the files: what is missing or of another
+// type keeps the empty record's value, and what is unknown is ignored.
+TEST(StoredDocuments, ReadingIsForgiving) {
+    const Json odd = Json::parse(R"({"CharID": "2040", "Rarity": 4.5, "Exp": 12, "CopiesOwned": 99999999999,
+        "CurseSave": {"eyes": 3, "hairFront": "Rowan/37"}, "CursedSkinColor": {"_r": 0.5, "_g": "x"}, "Future": true})");
+    const MyCharacterSave s = docs::ToCharacter(odd);
+    MyCharacterSave expected;
+    expected.Exp = 12;
+    expected.CurseSave = {{"hairFront", "Rowan/37"}};
+    expected.CursedSkinColor._r = 0.5f;
+    EXPECT_EQ(s, expected);
+    EXPECT_EQ(docs::ToCharacter(Json::array()), MyCharacterSave{});
+    EXPECT_EQ(docs::ToHistory(Json::parse(R"({"BannerType": "weapon", "PulledItems": [1, "2", 3]})")),
+              (BannerHistory{"weapon", std::vector<std::int32_t>{1, 3}, std::nullopt}));
+}
+
+}  // namespace
+}  // namespace game
