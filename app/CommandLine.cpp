@@ -29,9 +29,23 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, Setti
             value = argv[++i];
             return true;
         };
+        // A switch takes no value: "--headless=no" must not mean yes.
+        auto noValue = [&] {
+            if (!inlineValue) return true;
+            error = std::string(arg) + " takes no value, not \"" + value + "\"";
+            return false;
+        };
+        // An empty file name ("--script=") names nothing.
+        auto nonEmpty = [&](const char* what) {
+            if (!value.empty()) return true;
+            error = std::string(arg) + " needs " + what;
+            return false;
+        };
         if (arg == "--headless") {
+            if (!noValue()) return false;
             out.headless = true;
         } else if (arg == "--help" || arg == "-h") {
+            if (!noValue()) return false;
             out.help = true;
         } else if (arg == "--frames") {
             if (!take("a frame count")) return false;
@@ -43,17 +57,13 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, Setti
             }
             out.frames = n;
         } else if (arg == "--screenshot") {
-            if (!take("a file name")) return false;
+            if (!take("a file name") || !nonEmpty("a file name")) return false;
             out.screenshot = value;
         } else if (arg == "--script") {
-            if (!take("a script file")) return false;
+            if (!take("a script file") || !nonEmpty("a script file")) return false;
             out.script = value;
         } else if (arg == "--data-dir") {
-            if (!take("a folder")) return false;
-            if (value.empty()) {
-                error = "--data-dir needs a folder";
-                return false;
-            }
+            if (!take("a folder") || !nonEmpty("a folder")) return false;
             settings.dataDir = value;
         } else if (arg == "--seed") {
             if (!take("a number")) return false;

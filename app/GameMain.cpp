@@ -1,7 +1,10 @@
 #include "app/GameMain.h"
 
+#include <signal.h>
+
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 
 #include "app/CommandLine.h"
@@ -10,9 +13,45 @@
 #include "engine/core/Random.h"
 #include "engine/host/Host.h"
 #include "engine/host/ScriptRunner.h"
+#include "game/persistence/DBLocal.h"
 #include "platform/paths/Paths.h"
+#include "platform/storage/Storage.h"
 
 namespace app {
+
+namespace {
+
+// SIGTERM and SIGINT end the run after the frame in progress, so that its
+// saves commit and the files close; a second one ends it at once.
+void StopOnSignal(int) { engine::Host::RequestStop(); }
+
+void InstallStopSignals() {
+    struct sigaction sa {};
+    sa.sa_handler = StopOnSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESETHAND;
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+}
+
+// The end of every run that opened the saves: the last frame's writes
+// commit, the files close (the folder's lock goes with them), and a disk
+// that still refuses saves is reported rather than passed over.
+int CloseSaves(std::unique_ptr<engine::Host>& host, int status) {
+    host.reset();
+    platform::storage::Storage* storage = platform::storage::Shared();
+    const bool committed = !storage || storage->CommitFrame();
+    const bool refused = !committed || (storage && storage->SavingFails());
+    game::DBLocal::Replace(nullptr);
+    platform::storage::SetShared(nullptr);
+    if (refused) {
+        std::fprintf(stderr, "glimmerfold: %s\n", game::DBLocal::kSaveFailedText);
+        return status == 0 ? 1 : status;
+    }
+    return status;
+}
+
+}  // namespace
 
 int RunGame(int argc, const char* const* argv) {
     Settings settings;
@@ -29,6 +68,17 @@ int RunGame(int argc, const char* const* argv) {
     if (cl.help) {
         std::printf("%s\n", Usage());
         return 0;
+    }
+    if (!cl.script.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(cl.script, ec)) {
+            const char* what = std::filesystem::is_directory(cl.script, ec) ? "a folder"
+                               : std::filesystem::exists(cl.script, ec)       ? "not a plain file"
+                                                                              : "not there";
+            std::fprintf(stderr, "glimmerfold: cannot read the script %s: it is %s (--script needs a script file)\n",
+                         cl.script.c_str(), what);
+            return 2;
+        }
     }
     if (!settings.dataDir.empty()) platform::paths::SetDataDir(settings.dataDir);
     if (settings.seed) engine::Random::Seed(*settings.seed);
@@ -51,32 +101,36 @@ int RunGame(int argc, const char* const* argv) {
         }
         return 2;
     }
+    // After the video set-up, which installs handlers of its own.
+    InstallStopSignals();
     engine::Scene& scene = host->scene();
     if (!InstallGameServices(*host, services, error)) {
         std::fprintf(stderr, "glimmerfold: %s\n", error.c_str());
-        return 2;
+        return CloseSaves(host, 2);
     }
     scene.Reload();
 
     const bool scripted = cl.headless || cl.frames > 0 || !cl.screenshot.empty() || !cl.script.empty();
     if (!scripted) {
         host->RunUntilQuit();
-        return 0;
+        return CloseSaves(host, 0);
     }
     // A first frame, so every component has started before the script acts.
     host->Frames(1);
     if (!cl.script.empty()) {
         engine::ScriptRunner runner(*host, std::cout);
-        if (!runner.RunFile(cl.script)) return 1;
+        if (!runner.RunFile(cl.script)) return CloseSaves(host, 1);
     }
+    // A stop from outside ends the run here, successfully: nothing failed.
+    if (host->quitRequested()) return CloseSaves(host, 0);
     if (cl.frames > 0) host->Frames(cl.frames);
-    if (!cl.screenshot.empty()) {
+    if (!cl.screenshot.empty() && !host->quitRequested()) {
         if (!host->Screenshot(cl.screenshot, error)) {
             std::fprintf(stderr, "glimmerfold: %s\n", error.c_str());
-            return 1;
+            return CloseSaves(host, 1);
         }
     }
-    return 0;
+    return CloseSaves(host, 0);
 }
 
 }  // namespace app

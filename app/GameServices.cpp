@@ -94,7 +94,12 @@ bool InstallGameServices(engine::Host& host, const GameServicesOptions& options,
         error = why;
         return false;
     }
-    host.loop().AddEndOfFrameHook([] { platform::storage::CommitFrame(); });
+    // A refused frame is rolled back inside the commit, and the storage's
+    // watchers (the main screen) bring what memory holds back to the files
+    // and tell the player; the end of the run reports saves still refused.
+    host.loop().AddEndOfFrameHook([] {
+        if (!platform::storage::CommitFrame()) engine::Log::Line("this frame's saves were refused by the disk");
+    });
 
     // Pictures decode off the main loop and become the renderer's textures on it.
     SpriteStreamer::ForgetAll();

@@ -8,6 +8,7 @@
 
 #include "app/screens/ArchiveBuilder.h"
 #include "app/screens/BannerScreens.h"
+#include "app/screens/BattleScreens.h"
 #include "app/screens/PopConvertBuilder.h"
 #include "app/screens/ScreenKit.h"
 #include "app/screens/SmallWidgets.h"
@@ -123,15 +124,6 @@ engine::GameObject& Badge(GameObject& parent, const std::string& name, const std
     t.bestFit = true;
     t.minSize = 12;
     return badge.gameObject();
-}
-
-// A side button whose screen is not in the game yet rests, greyed, with a
-// "soon" badge, instead of taking presses that do nothing.
-void ShowAsComingSoon(engine::Button& button) {
-    button.interactable = false;
-    if (auto* caption = button.gameObject().Find("Text"))
-        if (auto* t = caption->GetComponent<engine::Text>()) t->color = kInkSoft.WithAlpha(0.55f);
-    Badge(button.gameObject(), "ComingSoon", Tr("ComingSoonBadge", "Soon"), 96, Color{0.36f, 0.40f, 0.56f, 1.0f});
 }
 
 void BuildSideButtons(GameObject& root, game::MainWishViewController& mvc) {
@@ -423,13 +415,10 @@ game::MainWishViewController& BuildMainScreen(engine::Scene& scene, const MainSc
     // blocker over everything.
     BuildWishScreens(root, &mvc);
     BuildArchive(root, mvc);
+    BuildBattleScreens(root, mvc, config.showcaseName);
     BuildStarterPicker(root, mvc, cat);
     BuildStorageNotice(root, mvc);
     BuildBlocker(root, mvc);
-    // The battle hub has no panel in the scene yet, so nothing answers the
-    // battle button; once a builder hands over ResetBattleChooser it is live.
-    if (!mvc.ResetBattleChooser)
-        if (auto* battle = mvc.DoOpenBattle.get()) ShowAsComingSoon(*battle);
     return mvc;
 }
 

@@ -45,6 +45,9 @@ struct MainScreenConfig {
     // Empty: the built-in ones.
     std::vector<engine::Color> elementColors;
     std::vector<std::string> elementalSprites;
+    // The showcase service's display name, on the hub's showcase mode
+    // button; empty shows the localised "Showcase".
+    std::string showcaseName;
 };
 
 // Builds the screen into `scene` (as the scene's builder does on every

@@ -66,6 +66,17 @@ WishScreens BuildWishScreens(GameObject& canvasRoot, game::MainWishViewControlle
         mvc->StartWishAnim = [vid](const std::vector<game::CharacterPtr>& chars, int rarity, bool cr) {
             if (auto* v = vid.get()) v->StartWishAnim(chars, rarity, cr);
         };
+        Handle<game::WishResultController> results(out.results);
+        mvc->CancelWishAnim = [vid, results] {
+            if (auto* v = vid.get()) {
+                v->StopAllRoutines();
+                v->gameObject().SetActive(false);
+            }
+            if (auto* r = results.get()) {
+                r->StopAllRoutines();
+                r->ExitView();
+            }
+        };
         mvc->ShowWishtory = [hist](const std::string& bannerType, int page) {
             if (auto* h = hist.get()) h->SetHistory(bannerType, page);
         };

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <csignal>
+
+#include "engine/core/Time.h"
 #include "engine/render/Fonts.h"
 #include "engine/ui/UiSystem.h"
 
@@ -53,9 +56,31 @@ void Host::SetApplicationPaused(bool paused) {
     scene_->SendApplicationPause(paused);
 }
 
-void Host::Frames(int count) { loop_->RunFrames(count, options_.fixedDelta); }
+namespace {
+volatile std::sig_atomic_t stopAsked = 0;
+// However far the time scale has been turned down, a wait ends.
+constexpr int kMaxSecondsFrames = 10'000'000;
+}  // namespace
 
-int Host::Seconds(double seconds) { return loop_->RunSeconds(seconds, options_.fixedDelta); }
+void Host::RequestStop() { stopAsked = 1; }
+
+bool Host::quitRequested() const { return quit_ || stopAsked != 0; }
+
+void Host::Frames(int count) {
+    for (int i = 0; i < count && !quitRequested(); ++i) loop_->Tick(options_.fixedDelta);
+}
+
+int Host::Seconds(double seconds) {
+    const double until = Time::Elapsed() + seconds;
+    int frames = 0;
+    // The same tolerance as FrameLoop::RunSeconds and routine waits, so
+    // "seconds 1" and WaitSeconds(1) agree on which frame is the one.
+    while (Time::Elapsed() + 1e-5 < until && frames < kMaxSecondsFrames && !quitRequested()) {
+        loop_->Tick(options_.fixedDelta);
+        ++frames;
+    }
+    return frames;
+}
 
 bool Host::Screenshot(const std::string& path, std::string& error) {
     if (settle_) settle_();
@@ -67,7 +92,7 @@ void Host::RunUntilQuit() {
     std::uint64_t last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     constexpr double kFrame = 1.0 / 60.0;
-    while (!quit_) {
+    while (!quitRequested()) {
         const std::uint64_t now = SDL_GetPerformanceCounter();
         const double dt = static_cast<double>(now - last) / freq;
         last = now;

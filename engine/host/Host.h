@@ -43,7 +43,7 @@ public:
     Renderer& renderer() { return *renderer_; }
     const Options& options() const { return options_; }
 
-    // Fixed-delta frames.
+    // Fixed-delta frames; fewer when a stop is asked meanwhile.
     void Frames(int count);
     // Frames until `seconds` of scaled game time passed; returns the count.
     int Seconds(double seconds);
@@ -63,7 +63,12 @@ public:
     // Window mode: real-time frames until the window closes or Quit().
     void RunUntilQuit();
     void Quit() { quit_ = true; }
-    bool quitRequested() const { return quit_; }
+    // Quit(), the window closed, or a stop asked from outside the process.
+    bool quitRequested() const;
+    // Asks every host to stop after the frame it is in: Frames, Seconds and
+    // RunUntilQuit return, and scripts end. Safe to call from a signal
+    // handler (it only sets a flag).
+    static void RequestStop();
 
 private:
     Host() = default;

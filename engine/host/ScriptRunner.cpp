@@ -57,6 +57,9 @@ bool ParseInt(const std::string& s, long long& out) {
     return ec == std::errc() && end == s.data() + s.size();
 }
 
+// `frames` takes at most 10000000; `seconds` as many frames at 60 a second.
+constexpr double kMaxScriptSeconds = 10000000.0 / 60.0;
+
 bool ParseDouble(const std::string& s, double& out) {
     std::istringstream in(s);
     in >> out;
@@ -116,6 +119,9 @@ bool ScriptRunner::RunText(std::string_view script, const std::string& sourceNam
         if (t.empty() || t.front() == '#') continue;
         where_ = sourceName + ":" + std::to_string(lineNo) + ": " + std::string(t) + ": ";
         if (!Execute(t)) return false;
+        // Asked to stop from outside (SIGTERM): the script ends here, as
+        // `quit` would end it.
+        if (host_.quitRequested()) quit_ = true;
     }
     return true;
 }
@@ -195,6 +201,24 @@ bool ScriptRunner::Execute(std::string_view line) {
         if (!r) return Fail("cannot choose option " + n + ": " + r.reason);
         return true;
     }
+    if (cmd == "key") {
+        std::string name;
+        if (!NextToken(rest, name)) return Fail("needs a key name");
+        static const std::pair<const char*, Key> kKeys[] = {
+            {"space", Key::Space},   {"e", Key::E},         {"escape", Key::Escape}, {"enter", Key::Enter},
+            {"backspace", Key::Backspace}, {"tab", Key::Tab}, {"left", Key::Left},   {"right", Key::Right},
+        };
+        for (const auto& [n, key] : kKeys)
+            if (name == n) {
+                host_.events().KeyDown(key);
+                return true;
+            }
+        if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') {
+            host_.events().KeyDown(static_cast<Key>(static_cast<int>(Key::Digit0) + (name[0] - '0')));
+            return true;
+        }
+        return Fail("no key named '" + name + "'");
+    }
     if (cmd == "frames") {
         std::string n;
         long long count = 0;
@@ -205,7 +229,9 @@ bool ScriptRunner::Execute(std::string_view line) {
     if (cmd == "seconds") {
         std::string s;
         double secs = 0;
-        if (!NextToken(rest, s) || !ParseDouble(s, secs) || secs < 0) return Fail("needs a number of seconds");
+        // Bounded as `frames` is: at most 10000000 frames of 1/60 s.
+        if (!NextToken(rest, s) || !ParseDouble(s, secs) || !(secs >= 0 && secs <= kMaxScriptSeconds))
+            return Fail("needs a number of seconds from 0 to " + std::to_string(static_cast<long long>(kMaxScriptSeconds)));
         host_.Seconds(secs);
         return true;
     }

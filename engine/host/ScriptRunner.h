@@ -6,8 +6,11 @@
 //   type PATH TEXT       focus the input field PATH and type TEXT over
 //                        its contents (TEXT empty: clear it)
 //   select PATH N        open the drop-down PATH and press option N
+//   key NAME             press a key: space, e, 0-9, escape, enter,
+//                        backspace, tab, left, right
 //   frames N             run N frames
 //   seconds S            run frames until S seconds of game time passed
+//                        (S at most 166666, as many frames as `frames` takes)
 //   screenshot FILE      write the canvas to a PNG
 //   expect-text PATH TEXT     the text shown by PATH equals TEXT
 //   expect-visible PATH  an active object matches

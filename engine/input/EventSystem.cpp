@@ -160,6 +160,33 @@ void EventSystem::Scroll(Vec2 position, Vec2 delta) {
 
 // --- keys and text
 
+namespace {
+
+// Depth-first, last child first: the order in which a press would find the
+// top-most thing on screen.
+KeyHandler* TopKeyHandler(GameObject& o, Key key, bool& taken) {
+    if (!o.activeInHierarchy() || o.pendingDestroy()) return nullptr;
+    for (std::size_t i = o.childCount(); i-- > 0;)
+        if (KeyHandler* h = TopKeyHandler(o.child(i), key, taken); h != nullptr || taken) return h;
+    for (std::size_t i = o.componentCount(); i-- > 0;) {
+        Component& c = o.component(i);
+        auto* h = dynamic_cast<KeyHandler*>(&c);
+        if (h != nullptr && c.isActiveAndEnabled() && h->OnKeyDown(key)) {
+            taken = true;
+            return h;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool EventSystem::OfferKey(Key key) {
+    bool taken = false;
+    for (std::size_t i = scene_.rootCount(); i-- > 0 && !taken;) TopKeyHandler(scene_.root(i), key, taken);
+    return taken;
+}
+
 void EventSystem::KeyDown(Key key) {
     const AsInputPhase phase(scene_);
     if (key == Key::Escape) {
@@ -169,10 +196,14 @@ void EventSystem::KeyDown(Key key) {
             SetFocus(nullptr);
             return;
         }
-        onEscape.Invoke();
+        if (!OfferKey(key)) onEscape.Invoke();
         return;
     }
-    if (InputField* f = focused()) f->HandleKey(key);
+    if (InputField* f = focused()) {
+        f->HandleKey(key);
+        return;
+    }
+    OfferKey(key);
 }
 
 void EventSystem::TextInput(std::string_view utf8) {
@@ -242,8 +273,19 @@ bool MapKey(SDL_Keycode code, Key& key) {
         case SDLK_RIGHT: key = Key::Right; return true;
         case SDLK_HOME: key = Key::Home; return true;
         case SDLK_END: key = Key::End; return true;
-        default: return false;
+        case SDLK_SPACE: key = Key::Space; return true;
+        case SDLK_e: key = Key::E; return true;
+        default: break;
     }
+    if (code >= SDLK_0 && code <= SDLK_9) {
+        key = static_cast<Key>(static_cast<int>(Key::Digit0) + (code - SDLK_0));
+        return true;
+    }
+    if (code >= SDLK_KP_1 && code <= SDLK_KP_9) {
+        key = static_cast<Key>(static_cast<int>(Key::Digit1) + (code - SDLK_KP_1));
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -287,7 +329,9 @@ void EventSystem::HandleSdlEvent(const SDL_Event& ev, const Renderer* renderer) 
             break;
         case SDL_KEYDOWN: {
             Key key;
-            if (MapKey(ev.key.keysym.sym, key)) KeyDown(key);
+            // A held key repeats for editing, but a screen's own key is one
+            // press each time it goes down (a held space is not a flurry of taps).
+            if (MapKey(ev.key.keysym.sym, key) && (ev.key.repeat == 0 || key < Key::Space)) KeyDown(key);
             break;
         }
         case SDL_TEXTINPUT:

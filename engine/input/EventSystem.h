@@ -23,7 +23,22 @@ class InputField;
 class Renderer;
 class Scene;
 
-enum class Key { Backspace, Delete, Enter, Escape, Tab, Left, Right, Home, End };
+enum class Key {
+    Backspace, Delete, Enter, Escape, Tab, Left, Right, Home, End,
+    // Keys a screen may take for itself when no text field has focus.
+    Space, E, Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
+};
+
+// A component that wants keys while it is live derives from this too. A key
+// that no text field takes is offered to the live key handlers, top-most
+// (last drawn) first, until one takes it; Escape goes to onEscape only when
+// none does.
+class KeyHandler {
+public:
+    virtual ~KeyHandler() = default;
+    // True when the key was used.
+    virtual bool OnKeyDown(Key key) = 0;
+};
 
 struct ClickResult {
     bool ok = false;
@@ -72,6 +87,7 @@ private:
     using Wants = bool (PointerHandler::*)() const;
     static Component* HandlerFor(GameObject* hit, Wants wants);
     static PointerHandler* AsHandler(const Handle<Component>& c);
+    bool OfferKey(Key key);
 
     Scene& scene_;
     Handle<GameObject> pressHit_;   // the raycast target pressed

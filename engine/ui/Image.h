@@ -23,6 +23,10 @@ public:
     bool preserveAspect = false;
     // Rounded corners for plain (sprite-less) panels and buttons.
     float cornerRadius = 0.0f;
+    // Set only on an opaque image that fills the whole canvas (a screen's
+    // backdrop): while it is shown at full alpha with its picture loaded,
+    // nothing drawn before it is drawn at all.
+    bool coversCanvas = false;
 
     void Draw(Renderer& renderer, const CanvasFrame& frame, float groupAlpha) override;
 

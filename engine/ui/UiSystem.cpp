@@ -7,6 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/SpriteRenderer.h"
 
@@ -45,7 +46,26 @@ void CollectSprites(GameObject& o, const CanvasFrame& parent, std::vector<Sprite
     for (std::size_t i = 0; i < o.childCount(); ++i) CollectSprites(o.child(i), frame, out);
 }
 
-void DrawTree(GameObject& o, const CanvasFrame& parent, float alpha, Renderer& r) {
+// Graphics are numbered in draw order, the same way by both walks below.
+// The last image that says it covers the canvas, drawn at full alpha and
+// with its picture in, hides everything numbered before it.
+void FindCover(GameObject& o, float alpha, std::size_t& counter, std::size_t& cover) {
+    if (!o.activeInHierarchy() || o.pendingDestroy()) return;
+    const float a = GroupAlpha(o, alpha);
+    if (a <= 0.0f) return;
+    for (std::size_t i = 0; i < o.componentCount(); ++i) {
+        auto* g = dynamic_cast<Graphic*>(&o.component(i));
+        if (g == nullptr || !g->enabled()) continue;
+        if (const auto* img = dynamic_cast<const Image*>(g); img != nullptr && img->coversCanvas && a >= 1.0f &&
+                                                             img->color.a >= 1.0f && (!img->sprite || img->sprite->texture))
+            cover = counter;
+        ++counter;
+    }
+    for (std::size_t i = 0; i < o.childCount(); ++i) FindCover(o.child(i), a, counter, cover);
+}
+
+void DrawTree(GameObject& o, const CanvasFrame& parent, float alpha, Renderer& r, std::size_t& counter,
+              std::size_t from) {
     if (!o.activeInHierarchy() || o.pendingDestroy()) return;
     const CanvasFrame frame = parent.Child(o.rect());
     const float a = GroupAlpha(o, alpha);
@@ -58,10 +78,12 @@ void DrawTree(GameObject& o, const CanvasFrame& parent, float alpha, Renderer& r
         if (clip.w <= 0.0f || clip.h <= 0.0f) return;
     }
     for (std::size_t i = 0; i < o.componentCount(); ++i) {
-        if (auto* g = dynamic_cast<Graphic*>(&o.component(i)); g != nullptr && g->enabled()) g->Draw(r, frame, a);
+        auto* g = dynamic_cast<Graphic*>(&o.component(i));
+        if (g == nullptr || !g->enabled()) continue;
+        if (counter++ >= from) g->Draw(r, frame, a);
     }
     if (mask) r.PushClip(frame.ToRect());
-    for (std::size_t i = 0; i < o.childCount(); ++i) DrawTree(o.child(i), frame, a, r);
+    for (std::size_t i = 0; i < o.childCount(); ++i) DrawTree(o.child(i), frame, a, r, counter, from);
     if (mask) r.PopClip();
 }
 
@@ -99,14 +121,24 @@ void UiSystem::Render(Scene& scene, Renderer& renderer, Color clear) {
 
 void UiSystem::Draw(Scene& scene, Renderer& renderer) {
     // Reused from frame to frame (main thread only): a steady frame allocates nothing.
+    std::size_t counter = 0;
+    std::size_t cover = 0;
+    bool covered = false;
+    for (std::size_t i = 0; i < scene.rootCount(); ++i) FindCover(scene.root(i), 1.0f, counter, cover);
+    covered = counter > 0 && cover > 0;
     static std::vector<SpriteItem> sprites;
     sprites.clear();
-    for (std::size_t i = 0; i < scene.rootCount(); ++i) CollectSprites(scene.root(i), kCanvas, sprites);
-    std::stable_sort(sprites.begin(), sprites.end(),
-                     [](const SpriteItem& a, const SpriteItem& b) { return a.sprite->sortingOrder < b.sprite->sortingOrder; });
-    for (auto& s : sprites) s.sprite->Draw(renderer, s.frame);
-    sprites.clear();
-    for (std::size_t i = 0; i < scene.rootCount(); ++i) DrawTree(scene.root(i), kCanvas, 1.0f, renderer);
+    // Sprites draw under every widget: a cover hides them too.
+    if (!covered) {
+        for (std::size_t i = 0; i < scene.rootCount(); ++i) CollectSprites(scene.root(i), kCanvas, sprites);
+        std::stable_sort(sprites.begin(), sprites.end(), [](const SpriteItem& a, const SpriteItem& b) {
+            return a.sprite->sortingOrder < b.sprite->sortingOrder;
+        });
+        for (auto& s : sprites) s.sprite->Draw(renderer, s.frame);
+        sprites.clear();
+    }
+    counter = 0;
+    for (std::size_t i = 0; i < scene.rootCount(); ++i) DrawTree(scene.root(i), kCanvas, 1.0f, renderer, counter, cover);
 }
 
 GameObject* UiSystem::Raycast(const Scene& scene, Vec2 point) {

@@ -217,7 +217,8 @@ std::optional<CharacterDatabase> ParseCatalogueFile(CatalogueFile file, std::str
     Json doc;
     try {
         doc = Json::parse(jsonText);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // Parse errors, and numbers too large for any type ("1e400").
         error = fileName + ": not valid JSON: " + e.what();
         return std::nullopt;
     }

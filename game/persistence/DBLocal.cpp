@@ -353,10 +353,33 @@ DBLocal::TimePoint DBLocal::ConvertLongToTimestamp(std::int64_t timestamp) {
 
 std::optional<std::string> DBLocal::PendingStorageNotice() const {
     platform::storage::Storage* storage = StorageInUse();
-    if (noticeShown_ || !storage || storage->Recovered().empty()) return std::nullopt;
+    if (noticeShown_ || !storage) return std::nullopt;
+    if (!storage->Restored().empty()) return std::string(kStorageBroughtBackKey);
+    if (storage->Recovered().empty()) return std::nullopt;
     return std::string(kStorageRecoveredKey);
 }
 
 void DBLocal::StorageNoticeShown() { noticeShown_ = true; }
+
+// ---- saving ------------------------------------------------------------------------------------------
+
+bool DBLocal::SavingFails() const {
+    platform::storage::Storage* storage = StorageInUse();
+    return storage && storage->SavingFails();
+}
+
+int DBLocal::SaveFailureRuns() const {
+    platform::storage::Storage* storage = StorageInUse();
+    return storage ? storage->FailureRuns() : 0;
+}
+
+bool DBLocal::RetrySaving() {
+    platform::storage::Storage* storage = StorageInUse();
+    return !storage || storage->RetrySaving();
+}
+
+void DBLocal::WatchRefusedSaves(std::weak_ptr<const void> owner, std::function<void()> reload) {
+    if (platform::storage::Storage* storage = StorageInUse()) storage->WatchRollbacks(std::move(owner), std::move(reload));
+}
 
 }  // namespace game

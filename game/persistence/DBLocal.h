@@ -12,7 +12,7 @@
 //
 // Sections: lifetime · opening and migrations · characters · pull history ·
 // user ids · unlocked banners · clearing · pictures · item names · times ·
-// reset timers · storage notice.
+// reset timers · storage notice · saving.
 
 #include <chrono>
 #include <cstdint>
@@ -115,11 +115,29 @@ public:
 
     // ---- storage notice
     // The localisation key of the one-sentence notice the main screen shows
-    // when a save file could not be read at start and a fresh one was begun;
-    // nullopt when there is nothing to tell. Cleared once shown.
+    // when a save file could not be read at start and a fresh one was begun,
+    // or when a set-aside save was brought back; nullopt when there is
+    // nothing to tell. Cleared once shown.
     static constexpr const char* kStorageRecoveredKey = "StorageRecovered";
+    // When a save set aside by an earlier start was brought back instead.
+    static constexpr const char* kStorageBroughtBackKey = "StorageBroughtBack";
     std::optional<std::string> PendingStorageNotice() const;
     void StorageNoticeShown();
+
+    // ---- saving
+    // The notice for a disk that refuses the saves (full, or read-only).
+    static constexpr const char* kSaveFailedKey = "StorageSaveFailed";
+    static constexpr const char* kSaveFailedText =
+        "Your progress could not be saved: the disk is full or read-only.";
+    // Whether saves are being refused now, and how many runs of refusals
+    // there have been (a new number: the player has not been told yet).
+    bool SavingFails() const;
+    int SaveFailureRuns() const;
+    // While saves are refused, whether they are taken again (tries one).
+    bool RetrySaving();
+    // `reload` runs after every refused frame, once the stored counters are
+    // back in the preference cache; it lives as long as `owner`.
+    void WatchRefusedSaves(std::weak_ptr<const void> owner, std::function<void()> reload);
 
 private:
     platform::storage::Storage* StorageInUse() const;

@@ -1,6 +1,8 @@
 #include "game/persistence/StoredDocuments.h"
 
+#include <cstdint>
 #include <limits>
+#include <optional>
 #include <type_traits>
 
 // Each record's fields are listed once, key beside member; writing and
@@ -13,6 +15,22 @@ namespace {
 
 // ---- how one member sits in a document
 
+// A whole number that fits `Int`; nothing for any other value. A stored
+// number above the signed 64-bit range is kept unsigned by the parser and
+// would wrap (18446744073709551615 to -1) if read as signed.
+template <typename Int>
+std::optional<Int> FittingInt(const Json& v) {
+    if (v.is_number_unsigned()) {
+        const auto u = v.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(std::numeric_limits<Int>::max())) return std::nullopt;
+        return static_cast<Int>(u);
+    }
+    if (!v.is_number_integer()) return std::nullopt;
+    const auto s = v.get<std::int64_t>();
+    if (s < std::numeric_limits<Int>::min() || s > std::numeric_limits<Int>::max()) return std::nullopt;
+    return static_cast<Int>(s);
+}
+
 template <typename Int>
     requires std::is_integral_v<Int>
 void Put(Json& doc, const char* key, Int v) {
@@ -22,10 +40,8 @@ template <typename Int>
     requires std::is_integral_v<Int>
 void Get(const Json& doc, const char* key, Int& out) {
     auto it = doc.find(key);
-    if (it == doc.end() || !it->is_number_integer()) return;
-    const auto v = it->get<std::int64_t>();
-    if (v < std::numeric_limits<Int>::min() || v > std::numeric_limits<Int>::max()) return;
-    out = static_cast<Int>(v);
+    if (it == doc.end()) return;
+    if (auto v = FittingInt<Int>(*it)) out = *v;
 }
 
 // Enumerations are their 32-bit numbers.
@@ -81,7 +97,7 @@ void Get(const Json& doc, const char* key, std::optional<std::vector<std::int32_
     std::vector<std::int32_t> ids;
     ids.reserve(it->size());
     for (const auto& v : *it)
-        if (v.is_number_integer()) ids.push_back(v.get<std::int32_t>());
+        if (auto id = FittingInt<std::int32_t>(v)) ids.push_back(*id);
     out = std::move(ids);
 }
 
@@ -173,7 +189,12 @@ Json FromCharacter(const MyCharacterSave& ch) {
     return doc;
 }
 
-MyCharacterSave ToCharacter(const Json& doc) { return Read(kCharacterFields, doc); }
+MyCharacterSave ToCharacter(const Json& doc) {
+    MyCharacterSave ch = Read(kCharacterFields, doc);
+    // No one owns fewer than no copies.
+    if (ch.CopiesOwned < 0) ch.CopiesOwned = 0;
+    return ch;
+}
 
 Json FromHistory(const BannerHistory& h) {
     Json doc{{"_id", h.BannerType}};

@@ -2,6 +2,7 @@
 //
 //   languages ........ table, system mapping, setLanguage
 //   start ............ Start (the fixed order), starter choice
+//   refused saves .... back to what is stored, the notice, the check before a wish
 //   ownership ........ resetCharCopies, BuildCharRef, CopySavedCharInfo, ReadCursedCharInfo
 //   controls ......... SetupButtons, mail rule, review, sibling app
 //   rewards, reset ... playRewardAd, ResetGameWithAd, DeleteAllPlayerData
@@ -108,6 +109,19 @@ CharacterPtr MainWishViewController::CharRefAt(std::int32_t id) const {
     return it == CharRef.end() ? nullptr : it->second;
 }
 
+void MainWishViewController::SaveNewlyPulled() {
+    BannerHistory general;
+    general.BannerType = "general";
+    general.NewItems = NewPulledChars;
+    DBLocal::Instance().SavePullHistory(general);
+}
+
+void MainWishViewController::ShowNewCharAlert() { Show(NewCharAlert, !NewPulledChars.empty()); }
+
+void MainWishViewController::RefreshMailButton() {
+    if (auto* mail = CheckMailButt.get()) mail->gameObject().SetActive(MailAvailable());
+}
+
 void MainWishViewController::HideMailButton() {
     if (auto* mail = CheckMailButt.get()) mail->gameObject().SetActive(false);
 }
@@ -128,7 +142,9 @@ void MainWishViewController::Start() {
     db.Init();
     if (auto notice = db.PendingStorageNotice()) {
         if (auto* t = StorageNoticeTxt.get())
-            t->text = platform::Loc().Get(*notice, "A save file could not be read, so the game started fresh.");
+            t->text = platform::Loc().Get(*notice, *notice == DBLocal::kStorageBroughtBackKey
+                                                       ? "Your earlier save could be read again and was brought back."
+                                                       : "A save file could not be read, so the game started fresh.");
         Show(StorageNotice, true);
         db.StorageNoticeShown();
     }
@@ -156,10 +172,28 @@ void MainWishViewController::Start() {
     // 8 - 10: ownership from storage
     resetCharCopies();
     BuildCharRef();
+    for (const auto& [id, ch] : CharRef)
+        if (ch) authoredNames_[id] = ch->MemeName;
     CopySavedCharInfo();
     ReadCursedCharInfo();
 
     // 11. both main characters are owned once either was chosen
+    OwnMainCharacters();
+
+    // 12. the last shown banner
+    RestoreBanner();
+
+    // 13.
+    RefreshMoney();
+
+    // A disk that refuses saves: everything above came from the files, and
+    // is brought back to them after every refused frame.
+    db.WatchRefusedSaves(alive_, [this] { SavesRefused(); });
+    if (db.SavingFails()) ShowSaveFailedNotice();
+    started_ = true;
+}
+
+void MainWishViewController::OwnMainCharacters() {
     const std::int32_t a = PrefKeys::ChoseStarterOnMainScreen.Get();
     if ((a == 1 || a == 2) && MCData.data.size() >= static_cast<std::size_t>(a)) {
         const auto& chosen = MCData.data[static_cast<std::size_t>(a - 1)];
@@ -171,13 +205,48 @@ void MainWishViewController::Start() {
             if (joined) mc->JoinTimestamp = *joined;
         }
     }
+}
 
-    // 12. the last shown banner
-    RestoreBanner();
+// ---- refused saves ----------------------------------------------------------
 
-    // 13.
-    RefreshMoney();
-    started_ = true;
+void MainWishViewController::SavesRefused() {
+    engine::Log::Line("saves refused: the screen goes back to what is stored");
+    RestoreStoredState();
+    // A wish of the refused frame shows items the player does not have.
+    if (CancelWishAnim) CancelWishAnim();
+    auto& db = DBLocal::Instance();
+    if (db.SaveFailureRuns() != toldFailureRun_) ShowSaveFailedNotice();
+}
+
+void MainWishViewController::RestoreStoredState() {
+    // The records are shared with the pools, the archive and the party, so
+    // they are reset in place rather than rebuilt.
+    resetCharCopies();
+    for (const auto& [id, name] : authoredNames_) {
+        if (auto it = CharRef.find(id); it != CharRef.end() && it->second) it->second->MemeName = name;
+    }
+    CopySavedCharInfo();
+    ReadCursedCharInfo();
+    OwnMainCharacters();
+    NewPulledChars.clear();
+    if (auto general = DBLocal::Instance().ReadPullHistory("general"); general && general->NewItems)
+        NewPulledChars = *general->NewItems;
+    Show(NewCharAlert, !NewPulledChars.empty());
+    // The pity counters and balances are read back and redrawn.
+    if (!currentBanner().empty()) SetBannerType(currentBanner());
+    else RefreshMoney();
+}
+
+void MainWishViewController::ShowSaveFailedNotice() {
+    auto& db = DBLocal::Instance();
+    toldFailureRun_ = db.SaveFailureRuns();
+    if (auto* t = StorageNoticeTxt.get()) t->text = platform::Loc().Get(DBLocal::kSaveFailedKey, DBLocal::kSaveFailedText);
+    Show(StorageNotice, true);
+}
+
+bool MainWishViewController::SavingWorks() {
+    auto& db = DBLocal::Instance();
+    return !db.SavingFails() || db.RetrySaving();
 }
 
 void MainWishViewController::ChooseStarter(std::int32_t choice) {

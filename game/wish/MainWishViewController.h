@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "engine/scene/Handle.h"
 #include "game/host/ArchiveHost.h"
 #include "game/host/BannerHost.h"
+#include "game/host/BattleHost.h"
 #include "game/host/RewardsHost.h"
 #include "game/wallet/Wallet.h"
 #include "game/catalogue/CharacterDataTree.h"
@@ -58,7 +60,11 @@ struct MainScreenSettings {
     std::string adAppKey;
 };
 
-class MainWishViewController : public engine::Component, public BannerHost, public RewardsHost, public ArchiveHost {
+class MainWishViewController : public engine::Component,
+                               public BannerHost,
+                               public RewardsHost,
+                               public ArchiveHost,
+                               public BattleHost {
 public:
     // --- Wallet constants ------------------------------------------------
     static constexpr std::int32_t defaultPlayerPrimos = PrefKeys::kStartingPrimos;
@@ -105,6 +111,9 @@ public:
     std::function<void(const std::string& bannerType, int page)> ShowWishtory;
     std::function<void()> ResetBattleChooser;
     std::function<void()> PauseMusic;
+    // Closes the wish animation and results: the wish they show was refused
+    // by the disk and undone.
+    std::function<void()> CancelWishAnim;
 
     // --- Scene fields: element tables --------------------------------------
     std::vector<engine::SpriteRef> ElementalSprites;
@@ -139,7 +148,8 @@ public:
     engine::Handle<engine::Button> StartPopReset, DoWatchAdToReset;
     engine::Handle<engine::Button> DoOpenBattle;
     engine::Handle<engine::Button> OpenWishtory;
-    // Shown once when a save file could not be read and a fresh one began.
+    // Shown once when a save file could not be read and a fresh one began,
+    // and once per run of refused saves.
     engine::Handle<engine::GameObject> StorageNotice;
     engine::Handle<engine::Text> StorageNoticeTxt;
 
@@ -164,6 +174,12 @@ public:
     std::vector<std::int32_t>& NewPulledCharsToClear() override { return NewPulledChars; }
     std::vector<std::int32_t>& NewBredCharsToShow() override { return NewBredChars; }
     engine::GameObject* NewCharAlertObject() override { return NewCharAlert.get(); }
+    const CharacterDatabase& MainCharactersList() const override { return MCData; }
+    const CharacterMap& CharRefTable() const override { return CharRef; }
+    const CharacterMap& CursedCharTable() const override { return CursedCharRef; }
+    void SaveNewlyPulled() override;
+    void ShowNewCharAlert() override;
+    void RefreshMailButton() override;
     void TrackDesignEvent(const std::string& name, float value) override;
 
     // --- Operations -----------------------------------------------------------
@@ -198,6 +214,10 @@ public:
     // A wish from the buttons.
     void prepareWish(std::int32_t pullCount);
 
+    // After a frame whose saves the disk refused: every record, list and
+    // counter this screen keeps returns to what the files hold.
+    void RestoreStoredState();
+
     // The start routine has run to its end (tests wait for it).
     bool started() const { return started_; }
 
@@ -217,10 +237,20 @@ private:
     // The fates the shown banner takes.
     FateColour ShownFates() const;
     const engine::Handle<engine::Text>& PriceTxt(Currency pay) const;
+    void OwnMainCharacters();
+    void SavesRefused();
+    void ShowSaveFailedNotice();
+    // False while the disk refuses saves (after trying once more).
+    bool SavingWorks();
 
     bool started_ = false;
     // What the "buyFate" panel was opened to pay with.
     Currency buyWith_ = Currency::Primos;
+    // Catalogue names, to go back to when a rename is rolled back.
+    std::map<std::int32_t, std::string> authoredNames_;
+    // The run of refused saves the player was last told about.
+    int toldFailureRun_ = 0;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // The main screen of the loaded scene, or null.

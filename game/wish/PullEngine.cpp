@@ -41,8 +41,9 @@ std::int32_t PullEngine::Refund(const CharacterDataTree& item, std::int32_t copi
 
 void PullEngine::SetBannerType(const std::string& banner) {
     currentBanner = banner;
-    currentPity5 = keys::Pity5(banner).Get();
-    currentPity4 = keys::Pity4(banner).Get();
+    // A counter edited below zero outside the game counts as none.
+    currentPity5 = std::max(0, keys::Pity5(banner).Get());
+    currentPity4 = std::max(0, keys::Pity4(banner).Get());
     if (View.setPityText) View.setPityText(PityLabel(currentPity4, currentPity5));
     if (View.refreshMoney) View.refreshMoney();
 }

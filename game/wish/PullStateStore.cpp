@@ -1,5 +1,7 @@
 #include "game/wish/PullStateStore.h"
 
+#include <algorithm>
+
 #include "game/persistence/PrefKeys.h"
 #include "platform/storage/PrefStore.h"
 
@@ -98,6 +100,9 @@ pulls::PullState ReadPullState(const platform::storage::PrefStore& prefs, Banner
     for (const auto& f : kCounts) s.*f.member = f.key(b, latestBanner).Get(prefs);
     for (const auto& f : kLast5s) s.*f.member = ParseLast5(f.key->Get(prefs));
     for (const auto& f : kLast4s) s.*f.member = ParseLast4(f.key->Get(prefs));
+    // Counters edited below zero outside the game count as none.
+    for (auto m : {&PullState::pity5, &PullState::pity4, &PullState::pullsSince4StarChar, &PullState::pullsSince4StarWep})
+        s.*m = std::max(0, s.*m);
     return s;
 }
 

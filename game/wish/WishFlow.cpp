@@ -30,6 +30,13 @@ void MainWishViewController::prepareWish(std::int32_t pullCount) {
         engine::Log::Line("couldn't process wish: the shown banner cannot be pulled");
         return;
     }
+    // Fates spent on a wish that the disk will not keep would come back at
+    // the next start, with the items gone.
+    if (!SavingWorks()) {
+        engine::Log::Line("couldn't process wish: the game cannot save");
+        ShowSaveFailedNotice();
+        return;
+    }
     if (PauseMusic) PauseMusic();
     MutateFates(
         -pullCount,

@@ -1,5 +1,7 @@
 #include "platform/localization/Localization.h"
 
+#include <charconv>
+
 #include <SDL.h>
 
 #include "engine/render/TextRules.h"
@@ -182,8 +184,11 @@ std::string Localization::FillPlaceholders(std::string_view text, const std::vec
             std::size_t j = i + 1;
             while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) ++j;
             if (j > i + 1 && j < text.size() && text[j] == '}') {
-                const auto index = static_cast<std::size_t>(std::stoul(std::string(text.substr(i + 1, j - i - 1))));
-                if (index < args.size()) {
+                // A placeholder too long for any index (a typo in the table)
+                // stays as written.
+                std::size_t index = 0;
+                const auto [end, ec] = std::from_chars(text.data() + i + 1, text.data() + j, index);
+                if (ec == std::errc() && end == text.data() + j && index < args.size()) {
                     out += args[index];
                     i = j;
                     continue;

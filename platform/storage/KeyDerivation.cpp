@@ -7,7 +7,11 @@
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 #include <openssl/rand.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -69,11 +73,24 @@ Salt RandomSalt() {
 }
 
 std::optional<Salt> ReadFileSalt(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
+    // Without blocking, and only from a regular file: a FIFO or a device
+    // under a save's name would hang the start on the open or the read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
     Salt salt{};
-    in.read(reinterpret_cast<char*>(salt.data()), static_cast<std::streamsize>(salt.size()));
-    if (in.gcount() != static_cast<std::streamsize>(salt.size())) return std::nullopt;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    std::size_t got = 0;
+    while (ok && got < salt.size()) {
+        const ssize_t n = ::read(fd, salt.data() + got, salt.size() - got);
+        if (n <= 0) {
+            ok = n < 0 && errno == EINTR;
+            continue;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (!ok) return std::nullopt;
     return salt;
 }
 

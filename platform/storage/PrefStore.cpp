@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -47,7 +48,18 @@ bool PrefStore::Reload() {
         Value v;
         v.kind = static_cast<Kind>(st.Int(1));
         switch (v.kind) {
-            case Kind::Int: v.i = static_cast<std::int32_t>(st.Int(2)); break;
+            case Kind::Int: {
+                // A number outside the 32-bit range (written by hand, or
+                // by something else) would wrap into a wrong counter: it
+                // reads as absent instead.
+                const std::int64_t raw = st.Int(2);
+                if (st.ColumnType(2) != SQLITE_INTEGER || raw < INT32_MIN || raw > INT32_MAX) {
+                    engine::Log::Line("storage: preference ", st.Text(0), " holds no 32-bit number; ignored");
+                    continue;
+                }
+                v.i = static_cast<std::int32_t>(raw);
+                break;
+            }
             case Kind::Float: v.f = static_cast<float>(st.Double(2)); break;
             case Kind::String: v.s = st.Text(2); break;
             default: continue;  // a kind this build does not know: leave it unread

@@ -1,7 +1,14 @@
 #include "platform/storage/Storage.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -131,6 +138,58 @@ bool NonEmptyFile(const fs::path& p) {
     return fs::is_regular_file(p, ec) && fs::file_size(p, ec) > 0 && !ec;
 }
 
+bool EmptyFile(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p, ec) && fs::file_size(p, ec) == 0 && !ec;
+}
+
+// The cipher writes whole pages; a file that is not a whole number of them
+// was cut short (or grown) by something else.
+constexpr std::uintmax_t kCipherPageSize = 4096;
+bool WholePages(const fs::path& p) {
+    std::error_code ec;
+    const auto size = fs::file_size(p, ec);
+    return !ec && size % kCipherPageSize == 0;
+}
+
+// Documents in every collection of a readable file; -1 when it cannot be
+// counted.
+long long CountDocuments(const fs::path& path, const std::string& keySpec) {
+    sqlite3* db = nullptr;
+    long long total = -1;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK &&
+        sqlite3_key_v2(db, "main", keySpec.data(), static_cast<int>(keySpec.size())) == SQLITE_OK) {
+        std::vector<std::string> tables;
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type='table' AND name GLOB 'doc_*'", -1, &st,
+                               nullptr) == SQLITE_OK) {
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                const auto* txt = sqlite3_column_text(st, 0);
+                if (txt) tables.emplace_back(reinterpret_cast<const char*>(txt));
+            }
+        }
+        sqlite3_finalize(st);
+        total = 0;
+        for (const auto& t : tables) {
+            // The name comes from the file itself: quoted as an identifier.
+            std::string quoted = "\"";
+            for (char c : t) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+            quoted += "\"";
+            st = nullptr;
+            if (sqlite3_prepare_v2(db, ("SELECT count(*) FROM " + quoted).c_str(), -1, &st, nullptr) == SQLITE_OK &&
+                sqlite3_step(st) == SQLITE_ROW) {
+                total += sqlite3_column_int64(st, 0);
+            } else {
+                total = -1;
+            }
+            sqlite3_finalize(st);
+            if (total < 0) break;
+        }
+    }
+    sqlite3_close_v2(db);
+    return total;
+}
+
 // Empty when the file reads back whole with this key; else the reason.
 // quick_check walks every page, so a wrong key, a foreign file or a cut-off
 // tail shows up now rather than in the middle of a save. A hot journal left
@@ -202,211 +261,378 @@ std::string CipherVersionOf(sqlite3* db) {
 
 }  // namespace
 
+// Opening, step by step. Each step either succeeds or sets the reason the
+// game must not start and returns false; nothing after a failed step runs.
 struct StorageOpener {
-    static Storage::OpenResult Open(const StorageSettings& settings) {
+    explicit StorageOpener(const StorageSettings& wanted)
+        : settings(wanted), keys(wanted.password, wanted.kdfIterations, timings) {}
+
+    Storage::OpenResult Run() {
         const auto start = std::chrono::steady_clock::now();
-        Storage::OpenResult result;
-        if (settings.password.empty()) {
-            result.error = "The save password setting is empty.";
-            return result;
-        }
+        if (!CheckSettings() || !PrepareFolder() || !LockFolder() || !CheckCipherLinked()) return std::move(result);
+        UsePrefetchedKey();
+        if (!SetAsideUnreadableFiles() || !BringBackSetAside()) return std::move(result);
+        ChooseInstallSalt();
+        if (!OpenConnection() || !ConfigureJournals() || !PrepareStores() ||
+            !ImportLegacyPrefs() || !CommitSchema() || !CloseLegacyPrefs())
+            return std::move(result);
+        KeepLegacyPrefsAside();
+        NoteReadOnlyFiles();
+        storage->recovered_ = std::move(recovered);
+        storage->restored_ = std::move(restored);
+        timings.totalMs = MsSince(start);
+        storage->timings_ = timings;
+        result.storage = std::move(storage);
+        return std::move(result);
+    }
+
+private:
+    bool Fail(std::string why) {
+        result.error = std::move(why);
+        return false;
+    }
+    // The engine's last error on the game's connection.
+    std::string DbError() const { return storage ? sqlite3_errmsg(storage->db_) : "no connection"; }
+
+    bool CheckSettings() {
+        if (settings.password.empty()) return Fail("The save password setting is empty.");
+        return true;
+    }
+
+    bool PrepareFolder() {
         std::error_code ec;
-        const fs::path dir = fs::absolute(settings.dataDir, ec);
+        dir = fs::absolute(settings.dataDir, ec);
         fs::create_directories(dir, ec);
-        if (ec || !fs::is_directory(dir)) {
-            result.error = "The save folder " + dir.string() + " cannot be created.";
-            return result;
-        }
+        if (ec || !fs::is_directory(dir)) return Fail("The save folder " + dir.string() + " cannot be created.");
+        return true;
+    }
 
-        // A plain SQLite library linked in by mistake would write the saves in
-        // the clear; the cipher pragma only answers when the codec is there.
-        {
-            sqlite3* probe = nullptr;
-            sqlite3_open_v2(":memory:", &probe, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-            const std::string version = probe ? CipherVersionOf(probe) : "";
-            // A file we cannot decrypt is handled (and logged once) below;
-            // the cipher's own per-page error lines would only repeat it.
-            if (probe && !version.empty()) sqlite3_exec(probe, "PRAGMA cipher_log_level = NONE", nullptr, nullptr, nullptr);
-            sqlite3_close_v2(probe);
-            if (version.empty()) {
-                result.error = "The storage library has no encryption (cipher_version is empty); refusing to start.";
-                return result;
-            }
+    // A plain SQLite library linked in by mistake would write the saves in
+    // the clear; the cipher pragma only answers when the codec is there.
+    // Before any file is looked at: a second copy must not set aside, or
+    // even read, files the first one is writing.
+    bool LockFolder() {
+        const fs::path path = dir / kLockFile;
+        lockFd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        // A folder we may only read can still be locked through a lock
+        // file left there; without one there is nothing to guard, since
+        // no copy can write there.
+        if (lockFd < 0) lockFd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (lockFd < 0) {
+            engine::Log::Line("storage: no lock file in ", dir.string(), " (", std::strerror(errno), "); going on without");
+            return true;
         }
+        if (::flock(lockFd, LOCK_EX | LOCK_NB) == 0) return true;
+        const int err = errno;
+        ::close(lockFd);
+        lockFd = -1;
+        if (err == EWOULDBLOCK)
+            return Fail("The save folder " + dir.string() + " is in use by another running copy of the game.");
+        return Fail("The save folder " + dir.string() + " cannot be locked: " + std::strerror(err));
+    }
 
-        OpenTimings timings;
-        KeyRing keys(settings.password, settings.kdfIterations, timings);
-        std::optional<Salt> prefetchedSalt;
-        if (settings.prefetchedKey) {
-            const auto waitStart = std::chrono::steady_clock::now();
-            if (const MasterKey* key = settings.prefetchedKey->Wait(settings.password, settings.kdfIterations)) {
-                keys.Seed(settings.prefetchedKey->SaltUsed(), *key);
-                prefetchedSalt = settings.prefetchedKey->SaltUsed();
-            }
-            timings.keyWaitMs = MsSince(waitStart);
+    bool CheckCipherLinked() {
+        sqlite3* probe = nullptr;
+        sqlite3_open_v2(":memory:", &probe, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        const std::string version = probe ? CipherVersionOf(probe) : "";
+        // A file we cannot decrypt is handled (and logged once) when the
+        // files are checked; the cipher's own per-page error lines would
+        // only repeat it.
+        if (probe && !version.empty()) sqlite3_exec(probe, "PRAGMA cipher_log_level = NONE", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(probe);
+        if (version.empty()) return Fail("The storage library has no encryption (cipher_version is empty); refusing to start.");
+        return true;
+    }
+
+    void UsePrefetchedKey() {
+        if (!settings.prefetchedKey) return;
+        const auto waitStart = std::chrono::steady_clock::now();
+        if (const MasterKey* key = settings.prefetchedKey->Wait(settings.password, settings.kdfIterations)) {
+            keys.Seed(settings.prefetchedKey->SaltUsed(), *key);
+            prefetchedSalt = settings.prefetchedKey->SaltUsed();
         }
-        std::vector<RecoveredFile> recovered;
+        timings.keyWaitMs = MsSince(waitStart);
+    }
 
-        // Pass 1: check every existing file on its own, and move aside what
-        // cannot be read, before the game connection touches anything.
-        std::optional<Salt> installSalt;
+    // Checks every existing file on its own, and moves aside what cannot be
+    // read, before the game's connection touches anything.
+    bool SetAsideUnreadableFiles() {
+        bool anyNonEmpty = false;
         for (const auto& f : kCheckedFiles) {
             const fs::path path = dir / f.file;
-            if (!NonEmptyFile(path)) continue;
+            std::error_code ec;
+            const auto status = fs::status(path, ec);
+            if (fs::exists(status) && !fs::is_regular_file(status))
+                return Fail("The save file " + path.string() + " is not a regular file; refusing to start.");
+            anyNonEmpty = anyNonEmpty || NonEmptyFile(path);
+        }
+        for (const auto& f : kCheckedFiles) {
+            const fs::path path = dir / f.file;
+            // Every open writes the preference table into "314", so an
+            // empty "314" beside saves that are not empty lost what it held;
+            // alone (a first start cut short) it is just new. The other
+            // files stay empty until something is stored in them.
+            const bool empty = f.file == std::string_view(kGeneralFile) && EmptyFile(path);
+            if (!NonEmptyFile(path) && !(empty && anyNonEmpty)) continue;
             const auto salt = ReadFileSalt(path.string());
-            std::string problem = "file shorter than its header";
+            std::string problem = empty ? "empty file" : "file shorter than its header";
+            bool damaged = true;
             bool inUse = false;
             if (salt) {
                 std::string keyPragma = keys.SpecFor(*salt, f.file);
                 problem = VerifyFile(path, keyPragma, inUse);
                 WipeString(keyPragma);
+                // The key fit and the pages are broken, or pages are missing:
+                // damage. Otherwise the password does not fit (or it is no save).
+                damaged = problem.starts_with("integrity check") || problem.find("malformed") != std::string::npos ||
+                          !WholePages(path);
             }
-            if (inUse) {
-                // Moving it aside would take a sound save away from the
-                // copy of the game that is writing it.
-                result.error = "The save file " + path.string() + " is in use by another running copy of the game.";
-                return result;
-            }
-            if (problem.empty()) {
-                if (!installSalt) installSalt = salt;
-                continue;
-            }
+            // Moving it aside would take a sound save away from the copy of
+            // the game that is writing it.
+            if (inUse) return Fail("The save file " + path.string() + " is in use by another running copy of the game.");
+            if (problem.empty()) continue;
             const auto moved = MoveAside(path, "unreadable");
-            if (!moved) {
-                result.error = "The save file " + path.string() + " cannot be read and cannot be moved aside.";
-                return result;
-            }
+            if (!moved) return Fail("The save file " + path.string() + " cannot be read and cannot be moved aside.");
             engine::Log::Line("storage: ", f.file, " could not be read (", problem, "); moved aside to ", moved->string());
-            recovered.push_back({f.file, moved->string(), problem});
+            recovered.push_back({f.file, moved->string(), problem, damaged});
+        }
+        return true;
+    }
+
+    // The newest set-aside copy of `file` that opens with this start's
+    // password, or nothing.
+    std::optional<fs::path> ReadableSetAside(const char* file) {
+        const std::string prefix = std::string(file) + ".unreadable-";
+        std::vector<fs::path> copies;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(dir, ec)) {
+            const std::string name = e.path().filename().string();
+            if (name.starts_with(prefix) && !name.ends_with("-journal") && NonEmptyFile(e.path())) copies.push_back(e.path());
+        }
+        std::sort(copies.begin(), copies.end(), std::greater<>());
+        for (const auto& copy : copies) {
+            const auto salt = ReadFileSalt(copy.string());
+            if (!salt) continue;
+            std::string keyPragma = keys.SpecFor(*salt, file);
+            bool inUse = false;
+            const bool readable = VerifyFile(copy, keyPragma, inUse).empty();
+            WipeString(keyPragma);
+            if (readable) return copy;
+        }
+        return std::nullopt;
+    }
+
+    // Whether the game now in the folder holds any document (a character,
+    // a history, an unlock...). Preferences alone (a language, a starter
+    // choice) are not a game worth keeping over one set aside.
+    bool CurrentGameHasProgress() {
+        for (const auto& f : kFiles) {
+            const fs::path path = dir / f.file;
+            if (!NonEmptyFile(path)) continue;
+            const auto salt = ReadFileSalt(path.string());
+            if (!salt) return true;
+            std::string keyPragma = keys.SpecFor(*salt, f.file);
+            const long long docs = CountDocuments(path, keyPragma);
+            WipeString(keyPragma);
+            if (docs != 0) return true;
+        }
+        return false;
+    }
+
+    // A save set aside by an earlier start (most often one with a wrong
+    // password) that this start's password opens comes back, as long as
+    // the game that took its place holds no progress; that game's files are
+    // set aside in turn, never deleted.
+    bool BringBackSetAside() {
+        std::vector<std::pair<const FileSpec*, fs::path>> found;
+        for (const auto& f : kFiles) {
+            if (auto copy = ReadableSetAside(f.file)) found.emplace_back(&f, *copy);
+        }
+        if (found.empty()) return true;
+        if (CurrentGameHasProgress()) {
+            engine::Log::Line("storage: a set-aside save opens with this password, but the current game has progress; both are kept");
+            return true;
+        }
+        for (const auto& [f, copy] : found) {
+            const fs::path path = dir / f->file;
+            std::string replacedTo;
+            std::error_code ec;
+            if (fs::exists(path, ec)) {
+                const auto moved = MoveAside(path, "replaced");
+                if (!moved) return Fail("The save file " + path.string() + " cannot be moved aside.");
+                replacedTo = moved->string();
+            }
+            fs::rename(copy, path, ec);
+            if (ec) return Fail("The set-aside save " + copy.string() + " cannot be brought back: " + ec.message());
+            const fs::path journal = copy.string() + "-journal";
+            if (fs::exists(journal, ec)) fs::rename(journal, path.string() + "-journal", ec);
+            engine::Log::Line("storage: brought back ", copy.string(), " as ", f->file);
+            restored.push_back({f->file, copy.string(), replacedTo});
+        }
+        return true;
+    }
+
+    void ChooseInstallSalt() {
+        for (const auto& f : kCheckedFiles) {
+            if (installSalt) break;
+            const fs::path path = dir / f.file;
+            if (NonEmptyFile(path)) installSalt = ReadFileSalt(path.string());
         }
         if (!installSalt) installSalt = prefetchedSalt ? *prefetchedSalt : RandomSalt();
+    }
 
-        // Pass 2: the game's one connection.
-        auto specFor = [&](const FileSpec& f) {
-            const fs::path path = dir / f.file;
-            const auto salt = NonEmptyFile(path) ? ReadFileSalt(path.string()) : std::nullopt;
-            return keys.SpecFor(salt ? *salt : *installSalt, f.file);
-        };
+    // The key for a file: under its own salt when it exists, else under the
+    // install's salt (a new file joins the others).
+    std::string KeySpecFor(const FileSpec& f) {
+        const fs::path path = dir / f.file;
+        const auto salt = NonEmptyFile(path) ? ReadFileSalt(path.string()) : std::nullopt;
+        return keys.SpecFor(salt ? *salt : *installSalt, f.file);
+    }
+
+    // "314" as the connection's main schema, then the other files attached.
+    bool OpenConnection() {
         sqlite3* db = nullptr;
         const fs::path mainPath = dir / kFiles[0].file;
         int rc = sqlite3_open_v2(mainPath.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                  nullptr);
         if (rc == SQLITE_OK) {
-            std::string keyPragma = specFor(kFiles[0]);
+            std::string keyPragma = KeySpecFor(kFiles[0]);
             rc = sqlite3_key_v2(db, "main", keyPragma.data(), static_cast<int>(keyPragma.size()));
             WipeString(keyPragma);
         }
         if (rc != SQLITE_OK) {
-            result.error = std::string("The save file 314 cannot be opened: ") + (db ? sqlite3_errmsg(db) : "out of memory");
+            std::string why = std::string("The save file 314 cannot be opened: ") + (db ? sqlite3_errmsg(db) : "out of memory");
             sqlite3_close_v2(db);
-            return result;
+            return Fail(std::move(why));
         }
-        std::unique_ptr<Storage> storage(new Storage(db, dir.string()));
+        storage.reset(new Storage(db, dir.string(), lockFd));
+        lockFd = -1;  // the storage holds it now
         for (std::size_t i = 1; i < std::size(kFiles); ++i) {
-            const auto& f = kFiles[i];
-            std::string keyPragma = specFor(f);
-            bool ok = false;
-            {
-                Statement attach = storage->Prepare(std::string("ATTACH DATABASE ?1 AS ") + f.schema + " KEY ?2");
-                attach.Bind(1, (dir / f.file).string());
-                attach.Bind(2, keyPragma);
-                ok = attach.Run();
-            }
-            WipeString(keyPragma);
-            if (!ok) {
-                result.error = std::string("The save file ") + f.file + " cannot be opened: " + sqlite3_errmsg(db);
-                return result;
-            }
+            if (!Attach(kFiles[i])) return Fail(std::string("The save file ") + kFiles[i].file + " cannot be opened: " + DbError());
         }
-        // The ATTACH statements hold key text in their bindings until reset;
-        // drop them from the cache entirely.
+        return true;
+    }
+
+    // ATTACH with the file's key. The statement holds the key text in its
+    // bindings until it is finalized, so it is dropped from the cache at
+    // once, and our copy of the text is wiped.
+    bool Attach(const FileSpec& f) {
+        std::string keyPragma = KeySpecFor(f);
+        bool ok = false;
+        {
+            Statement attach = storage->Prepare(std::string("ATTACH DATABASE ?1 AS ") + f.schema + " KEY ?2");
+            attach.Bind(1, (dir / f.file).string());
+            attach.Bind(2, keyPragma);
+            ok = attach.Run();
+        }
+        WipeString(keyPragma);
         for (auto& [sql, st] : storage->cache_) sqlite3_finalize(st);
         storage->cache_.clear();
+        return ok;
+    }
 
+    bool ConfigureJournals() {
         for (const auto& f : kFiles) {
             const std::string s = f.schema;
             if (!storage->Exec(("PRAGMA " + s + ".journal_mode=PERSIST").c_str()) ||
                 !storage->Exec(("PRAGMA " + s + ".synchronous=FULL").c_str()) ||
-                !storage->Exec(("SELECT count(*) FROM " + s + ".sqlite_master").c_str())) {
-                result.error = std::string("The save file ") + f.file + " cannot be read: " + sqlite3_errmsg(db);
-                return result;
-            }
+                !storage->Exec(("SELECT count(*) FROM " + s + ".sqlite_master").c_str()))
+                return Fail(std::string("The save file ") + f.file + " cannot be read: " + DbError());
         }
+        return true;
+    }
 
+    // The stores on the connection. An earlier build's preference file
+    // (readable: it was moved aside otherwise) is attached first when the
+    // table is still to be made, to be imported by the transaction that
+    // creates it: a crash either leaves both as they were or imports it
+    // whole, and an existing table means the import is done.
+    bool PrepareStores() {
         storage->general_ = std::make_unique<DocumentDb>(*storage, "main");
         storage->persistent_ = std::make_unique<DocumentDb>(*storage, "persist");
         storage->prefs_ = std::make_unique<PrefStore>(*storage);
-
-        // An earlier build's preference file (readable: pass 1 moved it aside
-        // otherwise) is imported by the transaction that creates the table,
-        // so a crash either leaves both as they were or imports it whole, and
-        // an existing table means the import is done.
-        const fs::path legacyPath = dir / kLegacyPrefs.file;
-        const bool legacyFound = NonEmptyFile(legacyPath);
-        bool importing = false;
+        legacyFound = NonEmptyFile(dir / kLegacyPrefs.file);
         if (legacyFound && !storage->prefs_->TableExists()) {
-            std::string keyPragma = specFor(kLegacyPrefs);
-            {
-                Statement attach = storage->Prepare(std::string("ATTACH DATABASE ?1 AS ") + kLegacyPrefs.schema + " KEY ?2");
-                attach.Bind(1, legacyPath.string());
-                attach.Bind(2, keyPragma);
-                importing = attach.Run();
-            }
-            WipeString(keyPragma);
-            for (auto& [sql, st] : storage->cache_) sqlite3_finalize(st);
-            storage->cache_.clear();
-            if (!importing) {
-                result.error = "The earlier preference file cannot be opened: " + std::string(sqlite3_errmsg(db));
-                return result;
-            }
+            importing = Attach(kLegacyPrefs);
+            if (!importing) return Fail("The earlier preference file cannot be opened: " + DbError());
         }
-        if (!storage->prefs_->Prepare()) {
-            result.error = std::string("The preferences cannot be prepared: ") + sqlite3_errmsg(db);
-            return result;
-        }
-        int imported = 0;
+        if (!storage->prefs_->Prepare()) return Fail("The preferences cannot be prepared: " + DbError());
+        return true;
+    }
+
+    bool ImportLegacyPrefs() {
+        if (!importing) return true;
+        imported = storage->prefs_->Import(kLegacyPrefs.schema);
+        if (imported < 0) return Fail("The earlier preference file cannot be imported: " + DbError());
+        return true;
+    }
+
+    // Schema made by this open goes to disk now, not with the first frame.
+    bool CommitSchema() {
+        if (!storage->CommitFrame()) return Fail("The save files cannot be written: " + DbError());
+        return true;
+    }
+
+    bool CloseLegacyPrefs() {
+        if (importing && !storage->Exec((std::string("DETACH DATABASE ") + kLegacyPrefs.schema).c_str()))
+            return Fail("The earlier preference file cannot be closed: " + DbError());
+        return true;
+    }
+
+    // Kept, in case a player wants an older build back.
+    void KeepLegacyPrefsAside() {
+        if (!legacyFound) return;
+        const auto moved = MoveAside(dir / kLegacyPrefs.file, "imported");
         if (importing) {
-            imported = storage->prefs_->Import(kLegacyPrefs.schema);
-            if (imported < 0) {
-                result.error = std::string("The earlier preference file cannot be imported: ") + sqlite3_errmsg(db);
-                return result;
+            engine::Log::Line("storage: imported ", imported, " preferences from the earlier file ", kLegacyPrefs.file);
+        } else {
+            engine::Log::Line("storage: the earlier file ", kLegacyPrefs.file, " was imported before");
+        }
+        if (moved) {
+            engine::Log::Line("storage: ", kLegacyPrefs.file, " renamed to ", moved->string());
+        } else {
+            // Harmless: the table exists now, so it is never imported again.
+            engine::Log::Line("storage: ", kLegacyPrefs.file, " could not be renamed");
+        }
+    }
+
+    // The system hands out a read-only file when it will not let us write
+    // it: every save would fail, so the failure starts now, not at the
+    // player's first wish.
+    void NoteReadOnlyFiles() {
+        for (const auto& f : kFiles) {
+            if (sqlite3_db_readonly(storage->db_, f.schema) == 1) {
+                engine::Log::Line("storage: ", f.file, " can only be read; nothing will be saved");
+                storage->NoteFailure();
             }
         }
-        // Schema made by this open goes to disk now, not with the first frame.
-        if (!storage->CommitFrame()) {
-            result.error = std::string("The save files cannot be written: ") + sqlite3_errmsg(db);
-            return result;
-        }
-        if (importing && !storage->Exec((std::string("DETACH DATABASE ") + kLegacyPrefs.schema).c_str())) {
-            result.error = std::string("The earlier preference file cannot be closed: ") + sqlite3_errmsg(db);
-            return result;
-        }
-        if (legacyFound) {
-            // Kept, in case a player wants an older build back.
-            const auto moved = MoveAside(legacyPath, "imported");
-            if (importing) {
-                engine::Log::Line("storage: imported ", imported, " preferences from the earlier file ", kLegacyPrefs.file);
-            } else {
-                engine::Log::Line("storage: the earlier file ", kLegacyPrefs.file, " was imported before");
-            }
-            if (moved) {
-                engine::Log::Line("storage: ", kLegacyPrefs.file, " renamed to ", moved->string());
-            } else {
-                // Harmless: the table exists now, so it is never imported again.
-                engine::Log::Line("storage: ", kLegacyPrefs.file, " could not be renamed");
-            }
-        }
-        storage->recovered_ = std::move(recovered);
-        timings.totalMs = MsSince(start);
-        storage->timings_ = timings;
-        result.storage = std::move(storage);
-        return result;
+    }
+
+    const StorageSettings& settings;
+    OpenTimings timings;
+    KeyRing keys;
+    Storage::OpenResult result;
+    fs::path dir;
+    std::optional<Salt> prefetchedSalt;
+    std::optional<Salt> installSalt;
+    std::vector<RecoveredFile> recovered;
+    std::vector<RestoredFile> restored;
+    std::unique_ptr<Storage> storage;
+    bool legacyFound = false;
+    bool importing = false;
+    int imported = 0;
+    int lockFd = -1;
+
+public:
+    ~StorageOpener() {
+        if (lockFd >= 0) ::close(lockFd);
     }
 };
 
-Storage::OpenResult Storage::Open(const StorageSettings& settings) { return StorageOpener::Open(settings); }
+Storage::OpenResult Storage::Open(const StorageSettings& settings) { return StorageOpener(settings).Run(); }
 
-Storage::Storage(sqlite3* db, std::string dataDir) : db_(db), dataDir_(std::move(dataDir)) {}
+Storage::Storage(sqlite3* db, std::string dataDir, int lockFd)
+    : db_(db), dataDir_(std::move(dataDir)), lockFd_(lockFd) {}
 
 Storage::~Storage() {
     if (frameOpen_) CommitFrame();
@@ -415,6 +641,8 @@ Storage::~Storage() {
     prefs_.reset();
     for (auto& [sql, st] : cache_) sqlite3_finalize(st);
     sqlite3_close_v2(db_);
+    // Closing the descriptor releases the lock, once the files are closed.
+    if (lockFd_ >= 0) ::close(lockFd_);
 }
 
 std::string Storage::CipherVersion() const { return CipherVersionOf(db_); }
@@ -471,6 +699,7 @@ void Storage::BeginWrite() {
         AfterRollback();
     }
     if (frameOpen_) return;
+    changesAtBegin_ = sqlite3_total_changes64(db_);
     frameOpen_ = Exec("BEGIN");
 }
 
@@ -479,15 +708,54 @@ bool Storage::CommitFrame() {
     const bool writeFailed = frameFailed_;
     frameOpen_ = false;
     frameFailed_ = false;
+    const bool wrote = sqlite3_total_changes64(db_) != changesAtBegin_;
     if (!writeFailed && sqlite3_get_autocommit(db_) == 0 && Exec("COMMIT")) {
         if (prefs_) prefs_->FrameCommitted();
+        if (wrote && savingFails_) {
+            savingFails_ = false;
+            engine::Log::Line("storage: saving works again");
+        }
         return true;
     }
     if (sqlite3_get_autocommit(db_) == 0) Exec("ROLLBACK");
     engine::Log::Line(writeFailed ? "storage: a save of this frame failed; the frame's saves were rolled back"
                                   : "storage: the frame's saves could not be committed and were rolled back");
     AfterRollback();
+    NoteFailure();
+    TellWatchers();
     return false;
+}
+
+void Storage::NoteFailure() {
+    if (savingFails_) return;
+    savingFails_ = true;
+    ++failureRuns_;
+}
+
+void Storage::TellWatchers() {
+    // A watcher may add another (a scene it reloads starts a new screen):
+    // walk a copy, and drop the ones whose owners are gone.
+    std::erase_if(watchers_, [](const Watcher& w) { return w.owner.expired(); });
+    const auto watchers = watchers_;
+    for (const auto& w : watchers) {
+        if (auto alive = w.owner.lock()) w.reload();
+    }
+}
+
+void Storage::WatchRollbacks(std::weak_ptr<const void> owner, std::function<void()> reload) {
+    std::erase_if(watchers_, [](const Watcher& w) { return w.owner.expired(); });
+    watchers_.push_back({std::move(owner), std::move(reload)});
+}
+
+bool Storage::RetrySaving() {
+    if (!savingFails_) return true;
+    if (!CommitFrame()) return false;
+    // About what one wish adds to the files, so that a disk with room for
+    // this has room for the wish; rewritten in place on the next retry.
+    BeginWrite();
+    Exec("CREATE TABLE IF NOT EXISTS main.save_check(id INTEGER PRIMARY KEY, fill BLOB)");
+    Exec("INSERT OR REPLACE INTO main.save_check(id, fill) VALUES(1, zeroblob(16384))");
+    return CommitFrame() && !savingFails_;
 }
 
 // ---- the shared instance ------------------------------------------------------

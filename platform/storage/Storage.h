@@ -26,12 +26,25 @@
 // that creates the preference table there (so only once), and the file is
 // then renamed "prefs.imported-<UTC time>", never deleted.
 //
-// A file that cannot be read (wrong password, not a database, truncated or
-// damaged) is never written to: it is renamed aside with a timestamp, a fresh
-// one takes its place, and Recovered() lists what happened so the game can
-// tell the player.
+// One copy of the game owns a data folder: Open takes an exclusive lock on
+// the file "game.lock" there and holds it until the storage closes, and a
+// second copy is refused at once (two copies on one folder would each
+// commit over the other's frames). The lock is a file of its own, not the
+// engine's: those are taken per frame. Readers that work on a copy of the
+// files (the odds tool) are not affected.
+//
+// A file that cannot be read (wrong password, not a database, truncated,
+// damaged, or empty beside a file that is not) is never written to: it is
+// renamed aside with a timestamp, a fresh one takes its place, and
+// Recovered() lists what happened so the game can tell the player. When the
+// game in the folder holds no documents and a set-aside save opens with the
+// password of this start, that save is brought back (Restored()): a start
+// with a wrong password must not cost the save. Anything under a save's
+// name that is not a regular file (a FIFO, a device, a folder) stops the
+// start: it cannot be a save, and reading it could hang.
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,11 +66,27 @@ inline constexpr const char* kGeneralFile = "314";
 inline constexpr const char* kPersistentFile = "123";
 // Where earlier builds kept the preferences; read once, to import them.
 inline constexpr const char* kLegacyPrefsFile = "prefs";
+// Held (an exclusive advisory lock on it) by the copy of the game that has
+// the folder open, for as long as it has it open.
+inline constexpr const char* kLockFile = "game.lock";
 
 struct RecoveredFile {
     std::string fileName;   // "314", "123" or "prefs" (an earlier build's preferences)
     std::string movedTo;    // full path of the set-aside copy
     std::string reason;     // the engine's error text, for the log
+    // The key opened it but its content is broken, or it is cut short or
+    // empty; otherwise the file does not open with this password (another
+    // password, or not a save at all).
+    bool damaged = false;
+};
+
+// A set-aside save that opens with this start's password, brought back in
+// place of a game that held no progress (the usual story: one start with a
+// wrong password set the real save aside).
+struct RestoredFile {
+    std::string fileName;      // "314" or "123"
+    std::string restoredFrom;  // the set-aside copy it came from
+    std::string replacedTo;    // where the empty game's file went; empty when there was none
 };
 
 struct OpenTimings {
@@ -125,7 +154,26 @@ public:
     bool CommitFrame();
     bool FrameOpen() const { return frameOpen_; }
 
+    // Whether the files take writes. A failed commit starts a run of
+    // failures; the next commit that writes something ends it. A file the
+    // system only lets us read (a read-only folder or file) starts one at
+    // open.
+    bool SavingFails() const { return savingFails_; }
+    // Runs of failures so far: a new number means the player has not been
+    // told about this one yet.
+    int FailureRuns() const { return failureRuns_; }
+    // While saving fails: commits what the frame holds so far, then a small
+    // write of its own, and says whether the files took both. Lets a caller
+    // check before an action that must not happen unsaved.
+    bool RetrySaving();
+    // After every rolled-back frame, once the preference cache shows what the
+    // files hold again: whoever keeps stored state in memory (characters,
+    // lists) must reload it, or a later frame that commits would write the
+    // rolled-back values. A watcher lives as long as `owner` does.
+    void WatchRollbacks(std::weak_ptr<const void> owner, std::function<void()> reload);
+
     const std::vector<RecoveredFile>& Recovered() const { return recovered_; }
+    const std::vector<RestoredFile>& Restored() const { return restored_; }
     const OpenTimings& Timings() const { return timings_; }
     const std::string& DataDir() const { return dataDir_; }
     std::string CipherVersion() const;
@@ -137,21 +185,33 @@ public:
     int Changes() const;  // rows changed by the last write statement
 
 private:
-    explicit Storage(sqlite3* db, std::string dataDir);
+    explicit Storage(sqlite3* db, std::string dataDir, int lockFd);
     void AfterRollback();
     // A write of this frame did not happen (I/O error, disk full): the frame
     // must not commit without it.
     void StatementFailed(int rc);
+    void NoteFailure();
+    void TellWatchers();
 
     sqlite3* db_;
     std::string dataDir_;
+    int lockFd_ = -1;  // game.lock, held for the life of the storage
     std::unordered_map<std::string, sqlite3_stmt*> cache_;
     bool frameOpen_ = false;
     bool frameFailed_ = false;
+    bool savingFails_ = false;
+    int failureRuns_ = 0;
+    std::int64_t changesAtBegin_ = 0;  // rows written on the connection when the frame began
+    struct Watcher {
+        std::weak_ptr<const void> owner;
+        std::function<void()> reload;
+    };
+    std::vector<Watcher> watchers_;
     std::unique_ptr<DocumentDb> general_;
     std::unique_ptr<DocumentDb> persistent_;
     std::unique_ptr<PrefStore> prefs_;
     std::vector<RecoveredFile> recovered_;
+    std::vector<RestoredFile> restored_;
     OpenTimings timings_;
 
     friend struct StorageOpener;

@@ -3,17 +3,22 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/render/ImageDecode.h"
+#include "platform/storage/PrefStore.h"
+#include "platform/storage/Storage.h"
 
 extern char** environ;
 
@@ -30,13 +35,13 @@ struct GameRun {
 // per-user data folder is moved into `home`, so a run without --data-dir
 // never touches the saves of whoever runs the tests, nor those of another
 // test run on the same machine.
-GameRun RunGame(const fs::path& home, const std::vector<std::string>& args, bool withDisplay = false) {
+struct Started {
+    pid_t pid = -1;
+    int outputFd = -1;  // the child's stdout and stderr
+};
+
+Started StartGame(const fs::path& home, const std::vector<std::string>& args, bool withDisplay = false) {
     const std::string exe = std::string(GLIMMER_BINARY_DIR) + "/app/glimmerfold";
-    GameRun result;
-    if (!fs::exists(exe)) {
-        result.output = "missing " + exe + " (build the glimmerfold target)";
-        return result;
-    }
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string kv = *e;
@@ -55,7 +60,7 @@ GameRun RunGame(const fs::path& home, const std::vector<std::string>& args, bool
     envp.push_back(nullptr);
 
     int pipeFd[2];
-    if (pipe(pipeFd) != 0) return result;
+    if (pipe(pipeFd) != 0) return {};
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(pipeFd[1], 1);
@@ -66,13 +71,30 @@ GameRun RunGame(const fs::path& home, const std::vector<std::string>& args, bool
         _exit(127);
     }
     close(pipeFd[1]);
+    return {pid, pipeFd[0]};
+}
+
+// Reads the child's output to its end and reaps it.
+GameRun Finish(const Started& started) {
+    GameRun result;
+    if (started.pid < 0) return result;
     char buf[4096];
-    for (ssize_t n; (n = read(pipeFd[0], buf, sizeof buf)) > 0;) result.output.append(buf, static_cast<std::size_t>(n));
-    close(pipeFd[0]);
+    for (ssize_t n; (n = read(started.outputFd, buf, sizeof buf)) > 0;) result.output.append(buf, static_cast<std::size_t>(n));
+    close(started.outputFd);
     int status = 0;
-    waitpid(pid, &status, 0);
+    waitpid(started.pid, &status, 0);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return result;
+}
+
+GameRun RunGame(const fs::path& home, const std::vector<std::string>& args, bool withDisplay = false) {
+    const std::string exe = std::string(GLIMMER_BINARY_DIR) + "/app/glimmerfold";
+    if (!fs::exists(exe)) {
+        GameRun missing;
+        missing.output = "missing " + exe + " (build the glimmerfold target)";
+        return missing;
+    }
+    return Finish(StartGame(home, args, withDisplay));
 }
 
 class ScriptedRunTest : public ::testing::Test {
@@ -154,6 +176,102 @@ TEST_F(ScriptedRunTest, HeadlessFramesWriteAScreenshotWithoutAnyDisplay) {
     }
     EXPECT_GE(colours.size(), 5u);
     EXPECT_GE(colours.size(), 1500u) << "the pictures on screen are missing from the capture";
+}
+
+// A second copy on a folder that a running copy holds: refused at start,
+// in one line, with a failing status, and the folder left as it was.
+TEST_F(ScriptedRunTest, ASecondCopyOnTheSameFolderIsRefused) {
+    const fs::path data = dir / "data";
+    platform::storage::StorageSettings settings;
+    settings.dataDir = data.string();
+    settings.password = platform::storage::StorageSettings::PasswordFromEnvironment();
+    settings.kdfIterations = 1000;
+    auto running = platform::storage::Storage::Open(settings);
+    ASSERT_TRUE(running.storage) << running.error;
+    std::set<std::string> before;
+    for (const auto& e : fs::directory_iterator(data)) before.insert(e.path().filename().string());
+
+    const GameRun r = RunGame(dir / "home", {"--headless", "--data-dir", data.string(), "--frames", "2"});
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_NE(r.output.find("is in use by another running copy of the game"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find('\n'), r.output.size() - 1) << "exactly one line: " << r.output;
+    std::set<std::string> after;
+    for (const auto& e : fs::directory_iterator(data)) after.insert(e.path().filename().string());
+    EXPECT_EQ(after, before);
+
+    running.storage.reset();
+    const GameRun again = RunGame(dir / "home", {"--headless", "--data-dir", data.string(), "--frames", "2"});
+    EXPECT_EQ(again.exitCode, 0) << again.output;
+}
+
+// SIGTERM in the middle of a long script: the frame's saves commit, the
+// files close and the run ends successfully, instead of running on.
+TEST_F(ScriptedRunTest, SigtermMidScriptCommitsClosesAndExitsZero) {
+    const fs::path data = dir / "data";
+    const fs::path marker = dir / "started.png";
+    const Started game = StartGame(dir / "home", {"--headless", "--data-dir", data.string(), "--script",
+                                                  Script("click ChooseBoy\n"
+                                                         "screenshot " + marker.string() + "\n"
+                                                         "seconds 100000\n")});
+    ASSERT_GT(game.pid, 0);
+    // The capture is written once the click's frame has run; waiting for
+    // it is waiting for the child itself, with a generous bound.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!fs::exists(marker) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(fs::exists(marker));
+    kill(game.pid, SIGTERM);
+    // A run that ignores the signal would go on for a day of game time.
+    int status = 0;
+    pid_t done = 0;
+    const auto stopBy = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while ((done = waitpid(game.pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < stopBy)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (done == 0) {
+        kill(game.pid, SIGKILL);
+        waitpid(game.pid, &status, 0);
+    }
+    close(game.outputFd);
+    ASSERT_NE(done, 0) << "still running a minute after SIGTERM";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    // Closed: the folder is free again, and the click is in the files.
+    platform::storage::StorageSettings settings;
+    settings.dataDir = data.string();
+    settings.password = platform::storage::StorageSettings::PasswordFromEnvironment();
+    auto opened = platform::storage::Storage::Open(settings);
+    ASSERT_TRUE(opened.storage) << opened.error;
+    EXPECT_TRUE(opened.storage->Recovered().empty());
+    EXPECT_EQ(opened.storage->Prefs().GetInt("choseStarter", 0), 1);
+}
+
+// Command lines that cannot mean anything are refused in one line with
+// status 2, before a window or a save is touched.
+TEST_F(ScriptedRunTest, MeaninglessCommandLinesExitTwoInOneLine) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--headless", "--script", dir.string()}, "--script needs a script file"},
+        {{"--headless", "--script="}, "--script needs a script file"},
+        {{"--headless", "--screenshot="}, "--screenshot needs a file name"},
+        {{"--headless=no"}, "--headless takes no value"},
+        {{"--headless", "--help=yes"}, "--help takes no value"},
+        {{"--headless", "--data-dir="}, "--data-dir needs a folder"},
+    };
+    for (const Case& c : cases) {
+        const GameRun r = RunGame(dir / "home", c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.says << ": " << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("glimmerfold: "), 0u) << r.output;
+        EXPECT_FALSE(fs::exists(dir / "home" / "Glimmerfold")) << "no save folder made for " << c.says;
+    }
+    // `seconds` is bounded like `frames`.
+    const GameRun r = RunGame(dir / "home", {"--headless", "--data-dir", (dir / "data").string(), "--script",
+                                             Script("seconds 1e12\n")});
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("needs a number of seconds from 0 to"), std::string::npos) << r.output;
 }
 
 TEST_F(ScriptedRunTest, WithoutDisplayOrHeadlessItSaysSoInOneLine) {

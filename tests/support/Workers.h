@@ -16,7 +16,7 @@ namespace glimmer_test {
 
 inline constexpr std::chrono::seconds kWorkerLimit{120};
 
-// Blocks until the asset system's worker and the
+// Blocks until the asset system's worker (the empty one has none) and the
 // background writer have nothing queued or in flight, or `deadline` passes.
 inline bool SettleWorkers(std::chrono::steady_clock::time_point deadline) {
     const auto left = [&] { return deadline - std::chrono::steady_clock::now(); };

@@ -357,6 +357,101 @@ void MaskedBrute(cairo_t* cr, double s, bool hurt, bool boss) {
     if (hurt) HurtFlash(cr, s);
 }
 
+// ---- Battle ----------------------------------------------------------------
+
+// The valley the slimes live in: a dusk sky, far ridges, a meadow with a
+// worn path towards the enemy's spot. Opaque, so the screen draws it 1:1
+// with nothing behind.
+void BattleBg(cairo_t* cr, double w, double h) {
+    LinearFill(cr, 0, 0, 0, h * 0.62, Hex(0x2B3F7A), Hex(0xE9A86F));
+    cairo_paint(cr);
+    Glow(cr, w * 0.72, h * 0.42, h * 0.5, Rgba{1.0, 0.86, 0.6, 0.35});
+    Rng rng(Hash64("BattleBg"));
+    for (int i = 0; i < 60; ++i) {
+        const double x = rng.Range(0, w), y = rng.Range(0, h * 0.3);
+        cairo_arc(cr, x, y, rng.Range(1.0, 2.6), 0, 2 * kPi);
+        SetColor(cr, Rgba{1, 1, 1, rng.Range(0.25, 0.7)});
+        cairo_fill(cr);
+    }
+    // Ridges, far to near.
+    const Rgba ridges[3] = {Hex(0x5B5E92), Hex(0x3F5A7A), Hex(0x2F5A52)};
+    for (int r = 0; r < 3; ++r) {
+        const double base = h * (0.5 + 0.07 * r);
+        cairo_move_to(cr, 0, h);
+        cairo_line_to(cr, 0, base);
+        for (int i = 0; i <= 12; ++i) {
+            const double x = w * i / 12.0;
+            const double y = base - h * 0.08 * (0.5 + 0.5 * std::sin(i * 1.7 + r * 2.1)) * (1.0 - 0.25 * r);
+            cairo_line_to(cr, x, y);
+        }
+        cairo_line_to(cr, w, h);
+        cairo_close_path(cr);
+        SetColor(cr, ridges[r]);
+        cairo_fill(cr);
+    }
+    // Meadow.
+    cairo_rectangle(cr, 0, h * 0.66, w, h * 0.34);
+    LinearFill(cr, 0, h * 0.66, 0, h, Hex(0x5E9A4E), Hex(0x2F5E34));
+    cairo_fill(cr);
+    // The path and the enemy's patch of trodden ground.
+    cairo_save(cr);
+    cairo_translate(cr, w * 0.67, h * 0.8);
+    cairo_scale(cr, 1, 0.22);
+    cairo_arc(cr, 0, 0, w * 0.2, 0, 2 * kPi);
+    cairo_restore(cr);
+    SetColor(cr, Rgba{0.55, 0.47, 0.32, 0.55});
+    cairo_fill(cr);
+    for (int i = 0; i < 220; ++i) {
+        const double x = rng.Range(0, w), y = rng.Range(h * 0.68, h);
+        const double len = rng.Range(8, 22) * (y / h);
+        cairo_move_to(cr, x, y);
+        cairo_line_to(cr, x + rng.Range(-4, 4), y - len);
+        cairo_set_line_width(cr, 2.5);
+        SetColor(cr, rng.Uniform() < 0.5 ? Hex(0x7FBF5E, 0.7) : Hex(0x3E7A3A, 0.7));
+        cairo_stroke(cr);
+    }
+}
+
+// A crescent cut, white hot at its middle.
+void SlashFx(cairo_t* cr, double s, bool mirrored) {
+    cairo_save(cr);
+    cairo_translate(cr, s / 2, s / 2);
+    if (mirrored) cairo_scale(cr, -1, 1);
+    cairo_rotate(cr, -0.6);
+    for (int pass = 0; pass < 3; ++pass) {
+        const double widen = 1.0 - 0.3 * pass;
+        cairo_new_path(cr);
+        cairo_arc(cr, 0, 0, s * 0.42, -1.2, 1.2);
+        cairo_arc_negative(cr, -s * 0.08 * widen, 0, s * 0.40, 1.1, -1.1);
+        cairo_close_path(cr);
+        const Rgba c = pass == 0 ? Rgba{1.0, 0.85, 0.5, 0.45} : pass == 1 ? Rgba{1.0, 0.95, 0.8, 0.8} : Rgba{1, 1, 1, 1};
+        SetColor(cr, c);
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
+    Sparkle(cr, mirrored ? s * 0.3 : s * 0.7, s * 0.25, s * 0.08, Rgba{1, 1, 1, 1});
+}
+
+// The burst: a ring of rays round a bright core.
+void BurstFx(cairo_t* cr, double s) {
+    Glow(cr, s / 2, s / 2, s * 0.5, Rgba{1.0, 0.9, 0.6, 0.55});
+    cairo_save(cr);
+    cairo_translate(cr, s / 2, s / 2);
+    for (int i = 0; i < 16; ++i) {
+        cairo_save(cr);
+        cairo_rotate(cr, i * kPi / 8);
+        cairo_move_to(cr, 0, -s * 0.06);
+        cairo_line_to(cr, s * (i % 2 ? 0.36 : 0.48), 0);
+        cairo_line_to(cr, 0, s * 0.06);
+        cairo_close_path(cr);
+        SetColor(cr, Rgba{1.0, 0.97, 0.85, 0.85});
+        cairo_fill(cr);
+        cairo_restore(cr);
+    }
+    cairo_restore(cr);
+    Sparkle(cr, s / 2, s / 2, s * 0.22, Rgba{1, 1, 1, 1});
+}
+
 void Pet(cairo_t* cr, double s, const std::string& pose) {
     // A round cloud-fox: body, big tail, ear tufts.
     Rgba fur = Hex(0xFFF1DC), shade = Hex(0xF2C89A), accent = Hex(0xFF9A6B);
@@ -650,6 +745,16 @@ const std::map<std::string, UiItem>& UiTable() {
             t["Enemy_hilichurl" + sfx] = {384, 384, [hurt](cairo_t* cr, double s, double) { MaskedBrute(cr, s, hurt, false); }};
             t["Enemy_bossTaglia" + sfx] = {512, 512, [hurt](cairo_t* cr, double s, double) { MaskedBrute(cr, s, hurt, true); }};
         }
+        t["BattleBg"] = {1920, 1080, [](cairo_t* cr, double w, double h) { BattleBg(cr, w, h); }};
+        t["Fx_Slash1"] = {420, 420, [](cairo_t* cr, double s, double) { SlashFx(cr, s, false); }};
+        t["Fx_Slash2"] = {420, 420, [](cairo_t* cr, double s, double) { SlashFx(cr, s, true); }};
+        // A plain white disc: round gauges fill it radially and tint it.
+        t["Disc"] = {256, 256, [](cairo_t* cr, double s, double) {
+            cairo_arc(cr, s / 2, s / 2, s / 2 - 1, 0, 2 * kPi);
+            SetColor(cr, Rgba{1, 1, 1, 1});
+            cairo_fill(cr);
+        }};
+        t["Fx_Burst"] = {512, 512, [](cairo_t* cr, double s, double) { BurstFx(cr, s); }};
         for (const char* pose : {"idle", "blink", "clean", "pet"}) {
             std::string ps = pose;
             t["Pet_" + ps] = {256, 256, [ps](cairo_t* cr, double s, double) { Pet(cr, s, ps); }};

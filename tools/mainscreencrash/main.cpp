@@ -10,7 +10,14 @@
 // frame stamps its number into "314"; an unlock frame also into "123" (a
 // wish frame leaves "123" alone, as in the game, and commits one file).
 //
-// Usage: glimmer_mainscreen_crash_child <data dir> <asset dir> <seed>
+// With a fourth argument "battle" it fights instead, through the battle hub:
+// one overwhelming hit whenever the enemy can take one, frames of 50 ms of
+// game time. A ledger kept from the rules, not from the wallet, goes into
+// the same commit as the frame's game state: "crashDrops" (5 per defeat, 12
+// for the boss, counted when the defeat's drop happens) and "crashDefeats"
+// (counted when a defeat has paid its experience).
+//
+// Usage: glimmer_mainscreen_crash_child <data dir> <asset dir> <seed> [battle]
 // Writes "r" to stdout once the screen has started, and "c" after the commit
 // of each frame that stamped its number returned.
 
@@ -27,6 +34,8 @@
 #include "engine/host/Host.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Selectable.h"
+#include "game/battle/BattleChooserView.h"
+#include "game/battle/BattleModeView.h"
 #include "game/persistence/DBLocal.h"
 #include "game/persistence/PrefKeys.h"
 #include "game/presentation/BannerButtonItem.h"
@@ -60,13 +69,47 @@ bool UnlockOne(game::MainWishViewController& mvc, engine::FastRng& rng) {
     return false;
 }
 
+// What the battle's rules say this frame earned, written before the
+// frame's commit so that both land together.
+struct BattleLedger {
+    bool dropped = false;
+    bool defeating = false;
+
+    void AfterFrame(engine::Scene& scene) {
+        auto* bm = scene.FindComponent<game::BattleModeView>(true);
+        if (!bm) return;
+        auto& prefs = platform::storage::Prefs();
+        if (bm->core.didDropPrimo && !dropped) {
+            const int amount = bm->core.currEnemyType == game::EnemyType::bossTaglia ? 12 : 5;
+            prefs.SetInt("crashDrops", prefs.GetInt("crashDrops", 0) + amount);
+        }
+        dropped = bm->core.didDropPrimo;
+        if (defeating && !bm->Defeating()) prefs.SetInt("crashDefeats", prefs.GetInt("crashDefeats", 0) + 1);
+        defeating = bm->Defeating();
+    }
+};
+
+// One battle action: open the hub and start, or hit.
+void Fight(game::MainWishViewController& mvc, engine::Scene& scene) {
+    auto* bm = scene.FindComponent<game::BattleModeView>(true);
+    auto* chooser = scene.FindComponent<game::BattleChooserView>(true);
+    if (!bm || !chooser) return;
+    if (!bm->InBattle()) {
+        Press(mvc.DoOpenBattle);
+        Press(chooser->StartBattleButt);
+        return;
+    }
+    if (!bm->Defeating() && bm->core.enemyCurrHealth > 0) bm->hurtEnemy(1.0f);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s <data dir> <asset dir> <seed>\n", argv[0]);
+    if (argc != 4 && !(argc == 5 && std::string(argv[4]) == "battle")) {
+        std::fprintf(stderr, "usage: %s <data dir> <asset dir> <seed> [battle]\n", argv[0]);
         return 2;
     }
+    const bool battle = argc == 5;
     engine::Log::SetSink([](std::string_view) {});
     platform::storage::StorageSettings settings;
     settings.dataDir = argv[1];
@@ -98,6 +141,8 @@ int main(int argc, char** argv) {
         return 3;
     }
     auto& storage = *platform::storage::Shared();
+    BattleLedger ledger;
+    if (battle) host->loop().AddEndOfFrameHook([&ledger, &host] { ledger.AfterFrame(host->scene()); });
     // Only a frame that stamped its number is reported: the parent counts
     // the reports as frames it may find stamped. The frames in which a
     // reloaded screen starts stamp nothing, and a slow machine may be killed
@@ -129,7 +174,9 @@ int main(int argc, char** argv) {
         const int frame = platform::storage::Prefs().GetInt("crashFrames", 0) + 1;
         mvc->HidePopUp();
         if (auto* picker = mvc->McChooserObj.get(); picker && picker->activeSelf()) {
-            Press(rng.Below(2) == 0 ? mvc->ChooseBoy : mvc->ChooseGirl);
+            Press(battle || rng.Below(2) == 0 ? mvc->ChooseBoy : mvc->ChooseGirl);
+        } else if (battle) {
+            Fight(*mvc, host->scene());
         } else if (rng.Below(10) < 7) {
             mvc->prepareWish(10);
             if (mvc->interruptedPullCount > 0) {
@@ -151,6 +198,7 @@ int main(int argc, char** argv) {
         platform::storage::Prefs().SetInt("crashPersistentFrame", persistentFrame);
         framesGeneral.Upsert({{"_id", "frame"}, {"n", frame}});
         stamped = true;
-        host->Frames(1);
+        if (battle) host->loop().RunFrames(1, 0.05f);
+        else host->Frames(1);
     }
 }

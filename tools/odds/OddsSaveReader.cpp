@@ -15,17 +15,29 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Removes the copy however the read ends.
+// Removes the copy however the read ends. `error` is set when no private
+// folder could be made (TMPDIR unusable, disk full).
 struct TempFolder {
     fs::path path;
+    std::string error;
     TempFolder() {
+        std::error_code ec;
+        const fs::path base = fs::temp_directory_path(ec);
+        if (ec) {
+            error = "no usable temporary folder (" + ec.message() + ")";
+            return;
+        }
         std::random_device rd;
-        path = fs::temp_directory_path() / ("glimmerfold-odds-" + std::to_string(rd()) + std::to_string(rd()));
-        fs::create_directories(path);
+        const fs::path candidate = base / ("glimmerfold-odds-" + std::to_string(rd()) + std::to_string(rd()));
+        if (!fs::create_directory(candidate, ec) || ec) {
+            error = "cannot make a temporary folder in " + base.string() + (ec ? " (" + ec.message() + ")" : "");
+            return;
+        }
+        path = candidate;
     }
     ~TempFolder() {
         std::error_code ec;
-        fs::remove_all(path, ec);
+        if (!path.empty()) fs::remove_all(path, ec);
     }
 };
 
@@ -51,6 +63,10 @@ bool ReadPullStateFromSave(const std::string& dataDir, pulls::BannerKind kind, f
     // Opening a save can write to it (a journal left by a crash is rolled
     // back, an earlier preference file imported): work on a copy.
     TempFolder copy;
+    if (!copy.error.empty()) {
+        error = copy.error;
+        return false;
+    }
     for (const char* file : {st::kGeneralFile, st::kLegacyPrefsFile}) {
         for (const char* suffix : {"", "-journal"}) {
             const fs::path from = fs::path(dir) / (std::string(file) + suffix);
@@ -73,7 +89,8 @@ bool ReadPullStateFromSave(const std::string& dataDir, pulls::BannerKind kind, f
     }
     for (const auto& r : opened.storage->Recovered()) {
         if (r.fileName == st::kGeneralFile || r.fileName == st::kLegacyPrefsFile) {
-            error = "the save in " + dir + " cannot be read with the game's password";
+            error = r.damaged ? "the save in " + dir + " is damaged (" + r.reason + ")"
+                              : "the save in " + dir + " cannot be read with the game's password";
             return false;
         }
     }

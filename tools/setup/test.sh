@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything twice (optimised, and under AddressSanitizer with
-# UndefinedBehaviorSanitizer) with warnings as errors, and runs every test in both.
+# UndefinedBehaviorSanitizer) with warnings as errors, and runs every test in both;
+# then builds the fuzz targets with clang and runs each briefly over its seeds
+# (GLIMMER_FUZZ_SECONDS each, 25 by default).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 total=$SECONDS
@@ -30,5 +32,28 @@ build() {
 for preset in ci sanitize; do
   stage "$preset build" build "$preset"
   stage "$preset tests" ctest --preset "$preset" -j "$(jobs_count)"
+done
+fuzz_build() {
+  cmake --preset fuzz >/dev/null && cmake --build --preset fuzz -j "$(jobs_count)"
+}
+# New inputs go to a scratch corpus; the seeds in the tree stay as they are.
+# A crashing input is kept in build/fuzz for whoever reads the log.
+fuzz_run() {
+  local target="$1" work rc=0
+  work="$(mktemp -d)" || return 1
+  "$ROOT/build/fuzz/fuzz/fuzz_$target" -max_total_time="${GLIMMER_FUZZ_SECONDS:-25}" -timeout=10 \
+    -rss_limit_mb=2048 -artifact_prefix="$ROOT/build/fuzz/crash-$target-" "$work" "$ROOT/fuzz/corpus/$target" \
+    >"$work.log" 2>&1 || rc=$?
+  if [ "$rc" -ne 0 ]; then
+    tail -n 60 "$work.log"
+  else
+    grep -E '^Done [0-9]+ runs' "$work.log" | tail -n 1
+  fi
+  rm -rf "$work" "$work.log"
+  return "$rc"
+}
+stage "fuzz build" fuzz_build
+for target in localization catalogue stored_documents; do
+  stage "fuzz $target" fuzz_run "$target"
 done
 echo "== all built and passed in $((SECONDS - total)) s"

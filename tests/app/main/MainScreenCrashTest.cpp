@@ -2,7 +2,9 @@
 // conversions, unlocks, resets, one a frame) at random moments, and checks
 // after every kill that the save files open cleanly and agree with each
 // other: no fates spent without their wish, no wish without its copies,
-// history and starglitter, no unlock without its bonus.
+// history and starglitter, no unlock without its bonus. A second run kills
+// children that fight battles and checks that every stored drop and every
+// stored experience point is there exactly once.
 
 #include <gtest/gtest.h>
 
@@ -131,6 +133,75 @@ TEST(MainScreenCrashTest, EveryPlayerActionIsWhollyThereOrWhollyAbsentAfterSigki
     EXPECT_GT(unlocks, 0);
     std::printf("main screen crash test: %d kills, %lld frames committed, up to %lld pulls and %lld unlocks in one folder\n",
                 kKills, frames, pulls, unlocks);
+}
+
+// Battle children: primogems are the starting balance plus the drops of the
+// ledger; the starter (active) has 3 experience per paid defeat, the gift
+// character (the other member) 1.
+struct BattleTotals {
+    int frames = 0;
+    int defeats = 0;
+    int drops = 0;
+};
+
+BattleTotals CheckBattle(const std::string& dir, int run) {
+    SCOPED_TRACE("after battle kill " + std::to_string(run));
+    auto opened = crash::Reopen(dir);
+    EXPECT_TRUE(opened.storage) << opened.error;
+    if (!opened.storage) return {-1, 0, 0};
+    auto& st = *opened.storage;
+    auto& prefs = st.Prefs();
+    BattleTotals t;
+    t.frames = crash::CheckFrameStamps(st);
+    t.defeats = prefs.GetInt("crashDefeats", 0);
+    t.drops = prefs.GetInt("crashDrops", 0);
+    EXPECT_EQ(K::PlayerPrimos.Get(prefs), 28800 + t.drops);
+    std::map<int, std::int64_t> exp;
+    for (const auto& doc : st.General().GetCollection("MyCharacterInfo").FindAll()) {
+        const auto saved = game::docs::ToCharacter(doc);
+        exp[saved.CharID] = saved.Exp;
+    }
+    EXPECT_EQ(exp[2000], 3 * t.defeats);
+    EXPECT_EQ(exp[1], t.defeats);
+    // A defeat pays its drop before its experience: at most the one under
+    // way when the child died has the first without the second.
+    EXPECT_GE(t.drops, 5 * t.defeats);
+    return t;
+}
+
+TEST(MainScreenCrashTest, NoBattleDropOrExperienceIsLostOrDoubledBySigkill) {
+    constexpr int kBattleKills = 16;
+    constexpr int kBattleKillsPerFolder = 8;
+    std::mt19937 rng(20261225);
+    std::unique_ptr<glimmer_test::TempDir> dir;
+    int framesInFolder = 0;
+    int defeats = 0, drops = 0;
+    for (int run = 0; run < kBattleKills; ++run) {
+        if (run % kBattleKillsPerFolder == 0) {
+            framesInFolder = 0;
+            dir = std::make_unique<glimmer_test::TempDir>();
+        }
+        const crash::Child child = crash::Spawn(kChild, {dir->str(), kAssets, std::to_string(rng()), "battle"});
+        ASSERT_GT(child.pid, 0);
+        ASSERT_TRUE(crash::ReadAck(child)) << "the child did not start";
+        // Long enough for defeats to finish between kills, anywhere in one.
+        int acknowledged = 0;
+        const int wait = 10 + static_cast<int>(rng() % 30);
+        while (acknowledged < wait && crash::ReadAck(child)) ++acknowledged;
+        std::this_thread::sleep_for(std::chrono::microseconds(rng() % 15000));
+        ASSERT_TRUE(crash::KillAndReap(child));
+        const BattleTotals t = CheckBattle(dir->str(), run);
+        ASSERT_GE(t.frames, framesInFolder + acknowledged) << "frames reported committed went missing";
+        framesInFolder = t.frames;
+        defeats = std::max(defeats, t.defeats);
+        drops = std::max(drops, t.drops);
+        if (HasFailure()) return;
+    }
+    // Not vacuous: defeats were paid in full and drops were stored.
+    EXPECT_GT(defeats, 0);
+    EXPECT_GT(drops, 5 * defeats - 1);
+    std::printf("battle crash test: %d kills, up to %d defeats and %d primogems of drops in one folder\n", kBattleKills,
+                defeats, drops);
 }
 
 }  // namespace

@@ -279,6 +279,46 @@ TEST_F(MainScreenTest, AnUnreadableSaveFileIsSetAsideAndThePlayerIsTold) {
     EXPECT_EQ(Pref(keys::PlayerTotalPull), 1);
 }
 
+// A start with a wrong password (a mistyped setting) sets the save aside;
+// the next start with the right one brings it back and says so.
+TEST_F(MainScreenTest, ASaveSetAsideByAWrongPasswordComesBackWithTheRightOne) {
+    Tap("ChooseBoy");
+    Tap("Wish1");
+    host->Frames(1);
+    Stop();
+    {
+        auto wrong = FixtureStorageSettings(dir.str());
+        wrong.password = "Wrong1Password2For3Tests45";
+        auto opened = platform::storage::Storage::Open(wrong);
+        ASSERT_TRUE(opened.storage) << opened.error;
+        ASSERT_FALSE(opened.storage->Recovered().empty());
+    }
+    Start();
+    ASSERT_TRUE(Visible("StorageNotice"));
+    const auto expected = platform::Loc().Find("StorageBroughtBack");
+    ASSERT_TRUE(expected.has_value());
+    EXPECT_EQ(TextOf("StorageNotice/StorageNoticeTxt"), *expected);
+    EXPECT_EQ(Pref(keys::PlayerTotalPull), 1);
+    EXPECT_FALSE(Visible("McChooserObj")) << "the starter chosen before is kept";
+}
+
+// A placeholder too long for any number in the texts (a typo in the table)
+// shows as written; the start still wires every control, so a wish after it
+// really happens.
+TEST_F(MainScreenTest, ATwentyDigitPlaceholderInTheTextsDoesNotStopTheStart) {
+    Stop();
+    platform::Localization table;
+    ASSERT_TRUE(table.LoadCsv("Key,English\nWishTimes,Wish x{12345678901234567890}\n"
+                              "PityCount,\"{18446744073709551616}-star count {1}\"\n"));
+    platform::SetLoc(std::move(table));
+    Start();
+    EXPECT_EQ(TextOf("Wish1/WishTxt"), "Wish x{12345678901234567890}");
+    Tap("ChooseBoy");
+    Tap("Wish1");
+    EXPECT_EQ(Pref(keys::PlayerTotalPull), 1);
+    EXPECT_EQ(handed.size(), 1u);
+}
+
 TEST_F(MainScreenTest, SmallControlsOpenTheirLinksAndGrantTheirBonusOnce) {
     Tap("ChooseBoy");
     Tap("BC_GetPrimo");
@@ -297,12 +337,11 @@ TEST_F(MainScreenTest, SmallControlsOpenTheirLinksAndGrantTheirBonusOnce) {
                                                       "https://chat.test/invite", "market://details?id=com.test.wish"}));
     EXPECT_EQ(TextOf("FateCounter"), "200");
 
-    // Nothing answers the battle button yet: it rests, badged, and takes no press.
+    // The battle button opens the party hub.
     Tap("ClosePop");
-    EXPECT_TRUE(Visible("DoOpenBattle/ComingSoon"));
-    const auto press = host->events().Click(*Find("DoOpenBattle"));
-    EXPECT_FALSE(press.ok);
-    EXPECT_NE(press.reason.find("not interactable"), std::string::npos) << press.reason;
+    EXPECT_FALSE(Visible("BattleChooserView"));
+    Tap("DoOpenBattle");
+    EXPECT_TRUE(Visible("BattleChooserView"));
 }
 
 }  // namespace

@@ -86,6 +86,9 @@ TEST_F(WalletTest, AnExchangeThePrimogemsCannotPayOpensTheFreePrimogemPanel) {
     Tap("PopConvert/primo/DoConvertPrimo");
     EXPECT_TRUE(Visible("PopConvert/ad"));
     EXPECT_EQ(TextOf("PopConvert/ad/FreemoRemainTimer"), "Remaining today: <color=#2B9AEA>\u221E</color>");
+    EXPECT_NE(TextOf("PopConvert/ad/ad_count").find("14400"), std::string::npos);
+    EXPECT_NE(TextOf("PopConvert/ad/ad_desc").find("14400"), std::string::npos);
+    EXPECT_NE(TextOf("PopConvert/ad/ad_desc").find("90 wishes"), std::string::npos) << "what one claim buys";
     EXPECT_EQ(Pref(keys::PlayerPrimos), 100);
     EXPECT_EQ(Pref(keys::PlayerFates), 0);
     EXPECT_EQ(Main()->interruptedPullCount, 1) << "the wish still waits";

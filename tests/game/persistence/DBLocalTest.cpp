@@ -301,6 +301,38 @@ TEST_F(DBLocalTest, DocumentsWithMissingWrongOrUnknownFieldsReadAsConstructorDef
     EXPECT_EQ(ch.CursedHairColor, SerializableColor(0.5f, 1, 1, 1));
 }
 
+// Numbers beyond what a field holds are refused, never wrapped: 4294967301
+// is not 5 copies, 18446744073709551615 not -1, and a list keeps only ids
+// that fit; a negative count reads as none.
+TEST_F(DBLocalTest, StoredNumbersOutsideTheirRangeAreRefusedNotWrapped) {
+    Db().Init();
+    struct Case {
+        Json copies;
+        std::int32_t read;
+    };
+    const Case cases[] = {{4294967301LL, 0}, {18446744073709551615ULL, 0}, {-3, 0}, {2147483647, 2147483647}, {7, 7}};
+    int id = 1;
+    for (const Case& c : cases) {
+        General("MyCharacterInfo").Upsert(Json{{"_id", id}, {"CharID", id}, {"CopiesOwned", c.copies}, {"Exp", c.copies}});
+        ++id;
+    }
+    General("MyBannerHistory")
+        .Upsert(Json{{"_id", "limited"},
+                     {"BannerType", "limited"},
+                     {"PulledItems", Json::array({5, 4294967301LL, 18446744073709551615ULL, 1003})}});
+    const auto list = Db().ReadAllCharacterInfo();
+    ASSERT_EQ(list->size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].copies.dump());
+        EXPECT_EQ((*list)[i].CopiesOwned, cases[i].read);
+    }
+    EXPECT_EQ((*list)[1].Exp, 0) << "above the 64-bit signed range";
+    EXPECT_EQ((*list)[0].Exp, 4294967301LL) << "Exp is 64 bits wide";
+    const auto history = Db().ReadPullHistory("limited");
+    ASSERT_TRUE(history && history->PulledItems);
+    EXPECT_EQ(*history->PulledItems, (std::vector<std::int32_t>{5, 1003}));
+}
+
 TEST_F(DBLocalTest, TimestampsAreWholeMillisecondsSince1970) {
     using namespace std::chrono;
     const auto t = DBLocal::EpochStart + milliseconds(1766400000123) + microseconds(999);

@@ -41,13 +41,14 @@ int CheckInvariants(const std::string& dir, int run) {
     auto& st = *opened.storage;
     EXPECT_TRUE(st.Recovered().empty()) << "a crash must never look like a damaged file";
     auto& prefs = st.Prefs();
-    // The two save files and their journals, nothing else: the preferences
-    // live in "314". A kill after a two-file commit finished but before the
-    // engine deleted its super-journal leaves that (empty of meaning) file.
+    // The two save files and their journals, and the folder's lock file,
+    // nothing else: the preferences live in "314". A kill after a two-file
+    // commit finished but before the engine deleted its super-journal leaves
+    // that (empty of meaning) file.
     for (const auto& e : std::filesystem::directory_iterator(dir)) {
         const std::string name = e.path().filename().string();
         EXPECT_TRUE(name == "314" || name == "123" || name == "314-journal" || name == "123-journal" ||
-                    name.rfind("314-mj", 0) == 0)
+                    name == "game.lock" || name.rfind("314-mj", 0) == 0)
             << name;
     }
 

@@ -267,6 +267,9 @@ TEST(CatalogueLoader, RejectsBadFieldsWithOneClearLine) {
     EXPECT_EQ(error, "CharData.json: record 1 (CharID 4): field \"CharID\" repeats id 4");
     EXPECT_FALSE(ParseCatalogueFile(CatalogueFile::WepData, "{\"data\": [", error));
     EXPECT_EQ(error.rfind("WepData.json: not valid JSON", 0), 0u) << error;
+    // A number too large for any type is refused like any broken JSON.
+    EXPECT_FALSE(ParseCatalogueFile(CatalogueFile::CharData, R"({"data": [{"CharID": 4, "Rarity": 1e400, )" + good + "}]}", error));
+    EXPECT_EQ(error.rfind("CharData.json: not valid JSON", 0), 0u) << error;
 }
 
 // The authored data in assets/catalogue keeps the promises other screens rely on.

@@ -105,6 +105,21 @@ TEST_F(PullEngineTest, SetBannerTypeLoadsItsCountersAndShowsTheLocalisedLabel) {
     EXPECT_EQ(moneyRefreshes, 1);
 }
 
+// A counter edited outside the game: out of range reads as absent, below
+// zero as none; the label never shows a negative pity.
+TEST_F(PullEngineTest, StoredPityOutOfRangeOrNegativeIsNeverShown) {
+    auto& storage = *platform::storage::Shared();
+    ASSERT_TRUE(storage.Exec("INSERT OR REPLACE INTO main.prefs VALUES('weaponPity5', 1, 4294967301)"));
+    ASSERT_TRUE(storage.Exec("INSERT OR REPLACE INTO main.prefs VALUES('weaponPity4', 1, -4)"));
+    ASSERT_TRUE(storage.CommitFrame());
+    Restart();
+    EXPECT_FALSE(Prefs().HasKey("weaponPity5"));
+    engine.SetBannerType("weapon");
+    EXPECT_EQ(engine.currentPity5, 0);
+    EXPECT_EQ(engine.currentPity4, 0);
+    EXPECT_EQ(pityText, "<color=#9638B5>4-star count 0</color>\n<color=#AE610E>5-star count 0</color>");
+}
+
 // The game's own table gives the pity label its long-standing English form.
 TEST_F(PullEngineTest, ThePityLabelReadsAsAlwaysInEnglish) {
     platform::Localization table;

@@ -106,6 +106,9 @@ TEST(LocalizationTest, FormatFillsNumberedPlaceholders) {
         {"{x} {} {", {"a"}, "{x} {} {"},
         {"{10}", {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "ten"}, "ten"},
         {"{0}", {"{1}", "no"}, "{1}"},
+        // Too long for any index: stays as written rather than throwing.
+        {"{12345678901234567890} pulls", {"a"}, "{12345678901234567890} pulls"},
+        {"{99999999999999999999999}", {}, "{99999999999999999999999}"},
     };
     for (const Case& c : cases) EXPECT_EQ(Localization::FillPlaceholders(c.text, c.args), c.out) << c.text;
 }

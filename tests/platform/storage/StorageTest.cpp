@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <thread>
 
@@ -341,6 +343,144 @@ TEST_F(StorageTest, AFileLockedByAnotherCopyOfTheGameIsNeverMovedAside) {
     EXPECT_TRUE(db->Recovered().empty());
     EXPECT_EQ(db->Prefs().GetInt("PlayerFates", 0), 42);
     EXPECT_EQ(db->Persistent().GetCollection("UnlockedBanners").Count(), 1);
+}
+
+// One copy of the game owns the folder for its whole run; a second is
+// refused before it reads or moves anything, and gets the folder once the
+// first has closed it.
+TEST_F(StorageTest, ASecondCopyIsRefusedTheFolderForTheFirstOnesWholeRun) {
+    auto first = OpenOk(Settings(dir));
+    ASSERT_TRUE(first);
+    first->Prefs().SetInt("PlayerFates", 42);
+    ASSERT_TRUE(first->CommitFrame());
+    const std::string bytes = ReadAll(dir.path() / "314");
+    // A second copy with another password would otherwise set the files aside.
+    for (const char* password : {"Test0Password1With2Digits34", "Another9Password8With7Digit"}) {
+        auto second = Storage::Open(Settings(dir, password));
+        EXPECT_FALSE(second.storage);
+        EXPECT_NE(second.error.find("is in use by another running copy of the game"), std::string::npos) << second.error;
+    }
+    EXPECT_EQ(ReadAll(dir.path() / "314"), bytes);
+    // Long after the open, between commits, the folder is still held.
+    first->Prefs().SetInt("PlayerFates", 43);
+    ASSERT_TRUE(first->CommitFrame());
+    EXPECT_FALSE(Storage::Open(Settings(dir)).storage);
+    first.reset();
+    auto second = OpenOk(Settings(dir));
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(second->Recovered().empty());
+    EXPECT_EQ(second->Prefs().GetInt("PlayerFates", 0), 43);
+}
+
+// One start with a wrong password sets the save aside and begins a game;
+// the next start with the right one sets that game aside in turn and
+// brings the save back, since the game in its place holds no progress.
+TEST_F(StorageTest, AWrongPasswordNeverCostsTheSave) {
+    const std::string right = "Test0Password1With2Digits34";
+    const std::string wrong = "Another9Password8With7Digit";
+    {
+        auto db = OpenOk(Settings(dir, right));
+        ASSERT_TRUE(db);
+        db->Prefs().SetInt("PlayerTotalPull", 70);
+        db->General().GetCollection("MyCharacterInfo").Insert({{"_id", 5}, {"CopiesOwned", 3}});
+        db->Persistent().GetCollection("UnlockedBanners").Insert({{"_id", 711.0}, {"unlocked", true}});
+        ASSERT_TRUE(db->CommitFrame());
+    }
+    {
+        auto db = OpenOk(Settings(dir, wrong));
+        ASSERT_TRUE(db);
+        ASSERT_EQ(db->Recovered().size(), 2u);
+        for (const auto& r : db->Recovered()) EXPECT_FALSE(r.damaged) << r.fileName << ": " << r.reason;
+        EXPECT_TRUE(db->Restored().empty());
+        EXPECT_EQ(db->Prefs().GetInt("PlayerTotalPull", 0), 0);
+        // The new game's start writes preferences, not progress.
+        db->Prefs().SetInt("playerLang", 3);
+        db->General().GetCollection("MyCharacterInfo");
+        ASSERT_TRUE(db->CommitFrame());
+    }
+    {
+        auto db = OpenOk(Settings(dir, right));
+        ASSERT_TRUE(db);
+        // The wrong password's "314" does not open with the right one (its
+        // "123", never written, is empty and simply replaced).
+        ASSERT_EQ(db->Recovered().size(), 1u);
+        EXPECT_EQ(db->Recovered()[0].fileName, "314");
+        ASSERT_EQ(db->Restored().size(), 2u);
+        EXPECT_EQ(db->Prefs().GetInt("PlayerTotalPull", 0), 70);
+        EXPECT_EQ(db->General().GetCollection("MyCharacterInfo").FindById(5)->at("CopiesOwned"), 3);
+        EXPECT_EQ(db->Persistent().GetCollection("UnlockedBanners").Count(), 1);
+    }
+    {
+        // Back in place: nothing to tell on the next start.
+        auto db = OpenOk(Settings(dir, right));
+        ASSERT_TRUE(db);
+        EXPECT_TRUE(db->Recovered().empty());
+        EXPECT_TRUE(db->Restored().empty());
+    }
+    // A game with progress is never replaced by a set-aside one, even one
+    // that opens: both stay.
+    fs::copy_file(dir.path() / "314", dir.path() / "314.unreadable-20260101T000000Z");
+    {
+        auto db = OpenOk(Settings(dir, right));
+        ASSERT_TRUE(db);
+        EXPECT_TRUE(db->Restored().empty());
+        EXPECT_EQ(db->Prefs().GetInt("PlayerTotalPull", 0), 70);
+    }
+    EXPECT_TRUE(fs::exists(dir.path() / "314.unreadable-20260101T000000Z"));
+}
+
+// An empty "314" beside a "123" that holds a game lost what it held: it is
+// damage to tell the player about. Empty files with nothing beside them are
+// a first start that was cut short.
+TEST_F(StorageTest, AnEmptySaveFileBesideAFullOneIsDamage) {
+    {
+        auto db = OpenOk(Settings(dir));
+        ASSERT_TRUE(db);
+        db->Persistent().GetCollection("UnlockedBanners").Insert({{"_id", 711.0}, {"unlocked", true}});
+        ASSERT_TRUE(db->CommitFrame());
+    }
+    fs::resize_file(dir.path() / "314", 0);
+    {
+        auto db = OpenOk(Settings(dir));
+        ASSERT_TRUE(db);
+        ASSERT_EQ(db->Recovered().size(), 1u);
+        EXPECT_EQ(db->Recovered()[0].fileName, "314");
+        EXPECT_TRUE(db->Recovered()[0].damaged);
+        EXPECT_EQ(fs::file_size(db->Recovered()[0].movedTo), 0u);
+        EXPECT_EQ(db->Persistent().GetCollection("UnlockedBanners").Count(), 1);
+    }
+    glimmer_test::TempDir fresh;
+    for (const char* f : {"314", "123"}) std::ofstream(fresh.path() / f).close();
+    auto db = OpenOk(Settings(fresh));
+    ASSERT_TRUE(db);
+    EXPECT_TRUE(db->Recovered().empty());
+}
+
+// A FIFO, a device or a folder under a save's name is no save: the start
+// stops at once with a plain reason instead of waiting on it for ever.
+TEST_F(StorageTest, ANonRegularFileUnderASavesNameStopsTheStart) {
+    struct Case {
+        const char* file;
+        std::function<void(const fs::path&)> make;
+    };
+    const Case cases[] = {
+        {"314", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+        {"123", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+        {"prefs", [](const fs::path& p) { fs::create_directory(p); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        glimmer_test::TempDir d;
+        c.make(d.path() / c.file);
+        // The start-up key prefetch reads the same headers, on the main thread.
+        auto prefetch = platform::storage::KeyPrefetch::Start(d.str(), "Test0Password1With2Digits34", 1000);
+        auto settings = Settings(d);
+        settings.prefetchedKey = prefetch;
+        auto r = Storage::Open(settings);
+        EXPECT_FALSE(r.storage);
+        EXPECT_NE(r.error.find("is not a regular file"), std::string::npos) << r.error;
+        EXPECT_TRUE(fs::exists(fs::symlink_status(d.path() / c.file))) << "left where it was";
+    }
 }
 
 struct Damage {

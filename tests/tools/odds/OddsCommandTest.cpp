@@ -225,6 +225,31 @@ void ExpectGuaranteedFeaturedFive(const CliRun& r) {
     EXPECT_EQ(j["five_star_pity_histogram"]["90"], 1);
 }
 
+// A number too large for any type in the catalogue ends the tool with a
+// line naming the file, not an abort.
+TEST(OddsCommandLine, AnOverflowingNumberInTheCatalogueIsALine) {
+    glimmer_test::TempDir cat;
+    const std::filesystem::path src = std::filesystem::path(GLIMMER_SOURCE_DIR) / "assets" / "catalogue";
+    for (const auto& e : std::filesystem::directory_iterator(src))
+        std::filesystem::copy_file(e.path(), std::filesystem::path(cat.str()) / e.path().filename());
+    const auto data = std::filesystem::path(cat.str()) / "CharData.json";
+    std::string text = Bytes(data);
+    const auto at = text.find("\"Rarity\"");
+    ASSERT_NE(at, std::string::npos);
+    const auto colon = text.find(':', at);
+    const auto end = text.find_first_of(",}", colon);
+    text.replace(colon + 1, end - colon - 1, " 1e400");
+    std::ofstream(data, std::ios::binary | std::ios::trunc) << text;
+
+    OddsEnv env;
+    env.catalogueFolder = cat.str();
+    env.progressBar = false;
+    std::ostringstream out, err;
+    const int code = RunOdds({"simulate", "--banner", "limited", "--wishes", "1", "--size", "1", "--seed", "1"}, out, err, env);
+    EXPECT_NE(code, 0);
+    EXPECT_NE(err.str().find("CharData.json: not valid JSON"), std::string::npos) << err.str();
+}
+
 TEST(OddsFromSave, StartsFromThePlayersCountersAndLeavesTheSaveAlone) {
     glimmer_test::TempDir dir;
     {
@@ -243,6 +268,17 @@ TEST(OddsFromSave, StartsFromThePlayersCountersAndLeavesTheSaveAlone) {
     ASSERT_TRUE(before.count("314"));
     ExpectGuaranteedFeaturedFive(OneWishFromSave(dir.str()));
     EXPECT_EQ(Snapshot(dir.str()), before);
+    {
+        // The game is running on the folder (and holds it): the tool only
+        // reads, and keeps working.
+        platform::storage::StorageSettings settings;
+        settings.dataDir = dir.str();
+        settings.password = platform::storage::StorageSettings::PasswordFromEnvironment();
+        settings.kdfIterations = kTestKdfIterations;
+        auto game = platform::storage::Storage::Open(settings);
+        ASSERT_TRUE(game.storage) << game.error;
+        ExpectGuaranteedFeaturedFive(OneWishFromSave(dir.str()));
+    }
 
     // A save the game has not opened since the counters moved into "314":
     // they are read from the earlier file, which stays where and as it was.
@@ -265,6 +301,27 @@ TEST(OddsFromSave, StartsFromThePlayersCountersAndLeavesTheSaveAlone) {
         EXPECT_EQ(bad.code, 2);
         EXPECT_NE(bad.err.find("cannot be read with the game's password"), std::string::npos) << bad.err;
         EXPECT_EQ(Snapshot(broken.str()), (std::map<std::string, std::string>{{file, std::string(4096, 'x')}}));
+    }
+
+    // A save cut short is damaged, not keyed with another password.
+    {
+        glimmer_test::TempDir cut;
+        std::filesystem::copy_file(std::filesystem::path(dir.str()) / "314", std::filesystem::path(cut.str()) / "314");
+        std::filesystem::resize_file(std::filesystem::path(cut.str()) / "314", std::filesystem::file_size(std::filesystem::path(cut.str()) / "314") - 1000);
+        const CliRun bad = OneWishFromSave(cut.str(), false);
+        EXPECT_EQ(bad.code, 2);
+        EXPECT_NE(bad.err.find("is damaged"), std::string::npos) << bad.err;
+    }
+    // No temporary folder to copy the save into: a line, not an abort.
+    {
+        const char* previous = std::getenv("TMPDIR");
+        const std::string kept = previous ? previous : "";
+        setenv("TMPDIR", (std::filesystem::path(dir.str()) / "no" / "such" / "folder").c_str(), 1);
+        const CliRun bad = OneWishFromSave(dir.str(), false);
+        if (previous) setenv("TMPDIR", kept.c_str(), 1);
+        else unsetenv("TMPDIR");
+        EXPECT_EQ(bad.code, 2);
+        EXPECT_NE(bad.err.find("temporary folder"), std::string::npos) << bad.err;
     }
 
     const CliRun none = OneWishFromSave((std::filesystem::path(dir.str()) / "nothing").string(), false);
