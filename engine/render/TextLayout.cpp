@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/render/Fonts.h"
+#include "engine/render/TextRules.h"
 
 // Index: UTF-8 · markup · break classes · measuring · line breaking · public
 // layout. Drawing the laid-out lines is TextRaster.cpp's.
@@ -195,54 +196,26 @@ std::string StripRichText(std::string_view text) {
 
 namespace {
 
-// Scripts written without spaces: a line may break between any two characters.
-bool BreaksAnywhere(char32_t c) {
-    return (c >= 0x0E00 && c <= 0x0E7F) ||   // Thai
-           (c >= 0x0E80 && c <= 0x0EFF) ||   // Lao
+// Scripts written without spaces between words. Between their characters a
+// line breaks where the Unicode line breaking rules allow (a dictionary finds
+// the words of Thai, Lao, Khmer and Myanmar; Han and kana break between most
+// characters); inside a word of a spaced script it never does, not even after
+// a hyphen or a slash, so "Pierres-lueurs" stays whole and best fit shrinks it.
+bool WrittenWithoutSpaces(char32_t c) {
+    return (c >= 0x0E00 && c <= 0x0EFF) ||   // Thai, Lao
+           (c >= 0x1000 && c <= 0x109F) ||   // Myanmar
+           (c >= 0x1780 && c <= 0x17FF) ||   // Khmer
            (c >= 0x2E80 && c <= 0x9FFF) ||   // CJK radicals, punctuation, kana, Han
            (c >= 0xF900 && c <= 0xFAFF) ||   // CJK compatibility
            (c >= 0xFF00 && c <= 0xFFEF) ||   // full-width forms
            (c >= 0x20000 && c <= 0x3FFFF);   // Han extensions
 }
 
-// Marks that sit on the previous character; never a line of their own.
+// Marks that sit on the previous character take its face.
 bool Combining(char32_t c) {
     return (c >= 0x0300 && c <= 0x036F) || c == 0x0E31 || (c >= 0x0E34 && c <= 0x0E3A) ||
            (c >= 0x0E47 && c <= 0x0E4E) || (c >= 0x1AB0 && c <= 0x1AFF) || (c >= 0x20D0 && c <= 0x20FF) ||
            c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F);
-}
-
-// Small kana sound as part of the syllable before them, so a line starting
-// with one reads as a broken word.
-bool SmallKana(char32_t c) {
-    switch (c) {
-        case 0x3041: case 0x3043: case 0x3045: case 0x3047: case 0x3049: case 0x3063: case 0x3083: case 0x3085:
-        case 0x3087: case 0x308E: case 0x3095: case 0x3096: case 0x30A1: case 0x30A3: case 0x30A5: case 0x30A7:
-        case 0x30A9: case 0x30C3: case 0x30E3: case 0x30E5: case 0x30E7: case 0x30EE: case 0x30F5: case 0x30F6:
-            return true;
-        default:
-            return (c >= 0x31F0 && c <= 0x31FF) || (c >= 0xFF67 && c <= 0xFF70);
-    }
-}
-
-// Closing punctuation, small kana and the iteration and length marks, which
-// must not start a line in CJK text.
-bool NoLineStart(char32_t c) {
-    if (SmallKana(c)) return true;
-    switch (c) {
-        case 0x3005: case 0x309D: case 0x309E: case 0x30FD: case 0x30FE:
-            return true;
-        default:
-            break;
-    }
-    switch (c) {
-        case 0x3001: case 0x3002: case 0xFF0C: case 0xFF0E: case 0xFF01: case 0xFF1F: case 0xFF09: case 0x300D:
-        case 0x300F: case 0x3011: case 0x3009: case 0x300B: case 0xFF1A: case 0xFF1B: case 0x30FC: case 0x2026:
-        case 0x3015: case 0x301F: case 0xFF60: case 0x30FB:
-            return true;
-        default:
-            return c == '.' || c == ',' || c == '!' || c == '?' || c == ')' || c == ':' || c == ';';
-    }
 }
 
 bool IsSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
@@ -284,13 +257,27 @@ void AddCodepoint(Item& item, const RichSpan& span, char32_t cp, FontLibrary& fo
     AppendUtf8(item.pieces.back().text, cp);
 }
 
-std::vector<Item> Tokenise(const std::vector<RichSpan>& spans, FontLibrary& fonts) {
+// Break opportunities come from the whole text, across colour changes: one
+// flag per byte of the spans' texts end to end. Found once per layout, since
+// best fit lays the same text out at several sizes.
+std::vector<bool> BreakFlags(const std::vector<RichSpan>& spans) {
+    std::string whole;
+    for (const auto& s : spans) whole += s.text;
+    std::vector<bool> mayBreak(whole.size() + 1, false);
+    for (const std::size_t o : LineBreakOffsets(whole)) mayBreak[o] = true;
+    return mayBreak;
+}
+
+std::vector<Item> Tokenise(const std::vector<RichSpan>& spans, const std::vector<bool>& mayBreak, FontLibrary& fonts) {
     std::vector<Item> items;
-    enum Prev { None, WordPrev, SpacePrev, CjkPrev, NewlinePrev } prev = None;
-    for (std::size_t si = 0; si < spans.size(); ++si) {
+    enum Prev { None, WordPrev, SpacePrev, NewlinePrev } prev = None;
+    char32_t prevCp = 0;
+    std::size_t base = 0;  // offset of the span's text in `whole`
+    for (std::size_t si = 0; si < spans.size(); base += spans[si].text.size(), ++si) {
         const std::string& t = spans[si].text;
         bool openWordInSpan = false;
         for (std::size_t i = 0; i < t.size();) {
+            const std::size_t at = base + i;
             const char32_t cp = DecodeUtf8(t, i);
             if (cp == '\r') continue;
             if (cp == '\n') {
@@ -299,6 +286,7 @@ std::vector<Item> Tokenise(const std::vector<RichSpan>& spans, FontLibrary& font
                 it.span = si;
                 items.push_back(std::move(it));
                 prev = NewlinePrev;
+                prevCp = cp;
                 openWordInSpan = false;
                 continue;
             }
@@ -314,32 +302,22 @@ std::vector<Item> Tokenise(const std::vector<RichSpan>& spans, FontLibrary& font
                     items.push_back(std::move(it));
                 }
                 prev = SpacePrev;
+                prevCp = cp;
                 openWordInSpan = false;
                 continue;
             }
-            const bool attach = Combining(cp) || NoLineStart(cp);
-            if (attach && !items.empty() && items.back().kind == Item::Word && items.back().span == si) {
-                AddCodepoint(items.back(), spans[si], cp, fonts);
-                continue;
-            }
-            if (BreaksAnywhere(cp)) {
-                Item it;
-                it.span = si;
-                it.breakBefore = prev != None && prev != NewlinePrev && !attach;
-                AddCodepoint(it, spans[si], cp, fonts);
-                items.push_back(std::move(it));
-                prev = CjkPrev;
-                openWordInSpan = false;
-                continue;
-            }
-            if (openWordInSpan) {
+            // After a space the rules decide too: French "Échanger … ?" keeps
+            // its question mark on the line.
+            const bool breakHere = prev != None && prev != NewlinePrev && mayBreak[at] &&
+                                   (prev == SpacePrev || WrittenWithoutSpaces(prevCp) || WrittenWithoutSpaces(cp));
+            prevCp = cp;
+            if (openWordInSpan && !breakHere) {
                 AddCodepoint(items.back(), spans[si], cp, fonts);
                 continue;
             }
             Item it;
             it.span = si;
-            // A word continuing across a colour change stays one word.
-            it.breakBefore = prev == SpacePrev || prev == CjkPrev;
+            it.breakBefore = breakHere;
             AddCodepoint(it, spans[si], cp, fonts);
             items.push_back(std::move(it));
             prev = WordPrev;
@@ -357,13 +335,13 @@ struct PlacedLine {
     std::size_t newlineSpan = 0;
 };
 
-TextLayoutResult LayoutAt(const std::vector<RichSpan>& spans, const TextStyle& style, float boxWidth, float boxHeight,
-                          float scale) {
+TextLayoutResult LayoutAt(const std::vector<RichSpan>& spans, const std::vector<bool>& mayBreak, const TextStyle& style,
+                          float boxWidth, float boxHeight, float scale) {
     TextLayoutResult result;
     FontLibrary& fonts = FontLibrary::Shared();
     if (!fonts.Ready()) return result;
     const Measurer m{fonts, scale};
-    std::vector<Item> items = Tokenise(spans, fonts);
+    std::vector<Item> items = Tokenise(spans, mayBreak, fonts);
     for (auto& it : items) {
         for (const auto& p : it.pieces) it.width += m.Width(spans[it.span], p);
     }
@@ -397,7 +375,18 @@ TextLayoutResult LayoutAt(const std::vector<RichSpan>& spans, const TextStyle& s
         }
         std::size_t j = i + 1;
         float unitWidth = it.width;
-        while (j < items.size() && items[j].kind == Item::Word && !items[j].breakBefore) unitWidth += items[j++].width;
+        // A space the rules do not break at ("Échanger … ?") joins the unit too.
+        auto glued = [&](std::size_t k) { return k < items.size() && items[k].kind == Item::Word && !items[k].breakBefore; };
+        while (j < items.size()) {
+            if (glued(j)) {
+                unitWidth += items[j++].width;
+            } else if (items[j].kind == Item::Space && glued(j + 1)) {
+                unitWidth += items[j].width + items[j + 1].width;
+                j += 2;
+            } else {
+                break;
+            }
+        }
         const bool hasContent = contentWidth > 0 || !lines.back().items.empty();
         if (wrap && hasContent && lineWidth + unitWidth > boxWidth) {
             while (!lines.back().items.empty() && lines.back().items.back()->kind == Item::Space) lines.back().items.pop_back();
@@ -495,7 +484,8 @@ TextLayoutResult LayoutText(std::string_view text, const TextStyle& style, float
         s.size = style.fontSize;
         spans.push_back(std::move(s));
     }
-    TextLayoutResult best = LayoutAt(spans, plain, boxWidth, boxHeight, 1.0f);
+    const std::vector<bool> mayBreak = BreakFlags(spans);
+    TextLayoutResult best = LayoutAt(spans, mayBreak, plain, boxWidth, boxHeight, 1.0f);
     if (!style.bestFit || style.fontSize <= style.minSize) return best;
     // Wrapped lines only run past the box when a word is wider than it.
     auto fits = [&](const TextLayoutResult& r) { return r.height <= boxHeight + 0.5f && r.width <= boxWidth + 0.5f; };
@@ -503,10 +493,10 @@ TextLayoutResult LayoutText(std::string_view text, const TextStyle& style, float
     // Largest size that fits, by bisection over whole pixel sizes.
     int lo = style.minSize;
     int hi = style.fontSize - 1;
-    TextLayoutResult chosen = LayoutAt(spans, plain, boxWidth, boxHeight, static_cast<float>(lo) / static_cast<float>(style.fontSize));
+    TextLayoutResult chosen = LayoutAt(spans, mayBreak, plain, boxWidth, boxHeight, static_cast<float>(lo) / static_cast<float>(style.fontSize));
     while (lo < hi) {
         const int mid = (lo + hi + 1) / 2;
-        TextLayoutResult r = LayoutAt(spans, plain, boxWidth, boxHeight, static_cast<float>(mid) / static_cast<float>(style.fontSize));
+        TextLayoutResult r = LayoutAt(spans, mayBreak, plain, boxWidth, boxHeight, static_cast<float>(mid) / static_cast<float>(style.fontSize));
         if (fits(r)) {
             lo = mid;
             chosen = std::move(r);

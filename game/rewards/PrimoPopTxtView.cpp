@@ -1,5 +1,7 @@
 #include "game/rewards/PrimoPopTxtView.h"
 
+#include <cstdint>
+
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Selectable.h"
@@ -47,9 +49,11 @@ void PrimoPopTxtView::setAdFreemos() {
     auto& loc = platform::Loc();
     Show(ad_watchAdTxt.get(), false);
     Show(ad_whaleIco.get(), true);
+    constexpr std::int64_t kWishes = Wallet::kFreePrimos / Wallet::kPrimosPerFate;
     SetText(ad_desc, loc.Format("ObtainPrimos_DescWhale",
-                                {std::to_string(Wallet::kFreePrimos), Primos(),
-                                 loc.Format("xWishes", {std::to_string(Wallet::kFreePrimos / Wallet::kPrimosPerFate)})}));
+                                {std::to_string(Wallet::kFreePrimos),
+                                 loc.FindPlural("Primos_Counted", Wallet::kFreePrimos).value_or(Primos()),
+                                 loc.FormatPlural("xWishes", kWishes, {std::to_string(kWishes)})}));
     SetText(FreemoRemainTimer, RemainingToday(kUnlimitedAllowance));
     if (auto* b = GetFreemosButt.get()) b->gameObject().SetActive(true);
 }

@@ -367,8 +367,10 @@ void MainWishViewController::SetupButtons() {
         mail->gameObject().SetActive(MailAvailable());
         mail->onClick.AddListener([this] { ShowPopUpConvert("unlockSpamMail", 0, false); });
     }
-    if (auto* t = BC_ReleaseDesc.get())
-        t->text = platform::Loc().Format("BC_ReleaseInfo", {std::to_string(DaysUntilSiblingRelease())});
+    if (auto* t = BC_ReleaseDesc.get()) {
+        const std::int64_t days = DaysUntilSiblingRelease();
+        t->text = platform::Loc().FormatPlural("BC_ReleaseInfo", days, {std::to_string(days)});
+    }
     Show(BC_Incentive, PrefKeys::DidGetBC.Get() != 1);
     Wire(BC_GetPrimo, [this] {
         if (PrefKeys::DidGetBC.Get() != 1) {

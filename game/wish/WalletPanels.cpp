@@ -3,7 +3,9 @@
 // balance checks, what a purchase changes) are the Wallet's; this file only
 // shows its answers and tells it which fates and which currency.
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/ui/Image.h"
@@ -33,6 +35,13 @@ void SetText(const engine::Handle<engine::Text>& text, std::string value) {
 }
 
 std::string FateName(bool standard) { return platform::Loc().Get(standard ? "BlueBalls" : "PinkBalls", standard ? "Azure Fates" : "Rose Fates"); }
+// A noun after a count takes the count's plural form in the player's language.
+std::string CountedName(std::string_view key, std::int64_t count) {
+    return platform::Loc().FindPlural(key, count).value_or(std::string(key));
+}
+std::string CountedFateName(bool standard, std::int64_t count) {
+    return CountedName(standard ? "BlueBalls_Counted" : "PinkBalls_Counted", count);
+}
 }  // namespace
 
 FateColour MainWishViewController::ShownFates() const { return Wallet::ColourFor(currentBanner()); }
@@ -76,10 +85,10 @@ void MainWishViewController::ShowPopUpConvert(const std::string& type, std::int3
         pop->setAdFreemos();
     } else if (type == "primo") {
         fatesToBuy = amount;
+        const std::int64_t primos = Wallet::Cost(fatesToBuy, Currency::Primos);
         SetText(ConvertPrimoDesc,
-                platform::Loc().Format("ConvertBalls_Desc", {std::to_string(fatesToBuy), FateName(standard),
-                                                             std::to_string(Wallet::Cost(fatesToBuy, Currency::Primos)),
-                                                             platform::Loc().Get("Primos", "Glimmerstones")}));
+                platform::Loc().Format("ConvertBalls_Desc", {std::to_string(fatesToBuy), CountedFateName(standard, fatesToBuy),
+                                                             std::to_string(primos), CountedName("Primos_Counted", primos)}));
     } else if (type == "buyFate") {
         SetText(BuyMoreTitleType, FateName(standard));
         buyWith_ = isGlitter ? Currency::Starglitter : Currency::Primos;

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include "engine/render/TextRules.h"
+
 #include <algorithm>
 #include <cctype>
 #include <fstream>
@@ -200,6 +202,47 @@ std::string Localization::FillPlaceholders(std::string_view text, const std::vec
 
 std::string Localization::Format(std::string_view key, const std::vector<std::string>& args) const {
     return FillPlaceholders(Get(key, key), args);
+}
+
+std::optional<std::string> Localization::OwnCell(std::string_view key, std::size_t column) const {
+    const auto it = rows_.find(std::string(key));
+    if (it == rows_.end() || column >= it->second.size() || it->second[column].empty()) return std::nullopt;
+    return it->second[column];
+}
+
+std::string Localization::LocaleOf(std::string_view language) {
+    static const std::pair<std::string_view, const char*> kLocales[] = {
+        {"English", "en"},    {"Chinese (Traditional)", "zh_Hant"}, {"Chinese (Simplified)", "zh_Hans"},
+        {"Japanese", "ja"},   {"French", "fr"},   {"Italian", "it"},  {"German", "de"},     {"Spanish", "es"},
+        {"Korean", "ko"},     {"Thai", "th"},     {"indonesian", "id"}, {"Indonesian", "id"}, {"Portuguese", "pt"},
+        {"Russian", "ru"},    {"Vietnamese", "vi"}, {"Polish", "pl"},   {"Turkish", "tr"},
+    };
+    for (const auto& [name, code] : kLocales)
+        if (name == language) return code;
+    return "en";
+}
+
+std::optional<std::string> Localization::PluralIn(std::string_view key, std::int64_t count, std::size_t column) const {
+    const std::string k(key);
+    const std::string category = engine::PluralCategory(LocaleOf(column < languages_.size() ? languages_[column] : ""), count);
+    if (auto text = OwnCell(k + "#" + category, column)) return text;
+    if (auto text = OwnCell(k + "#other", column)) return text;
+    return OwnCell(k, column);
+}
+
+std::optional<std::string> Localization::FindPlural(std::string_view key, std::int64_t count) const {
+    if (auto text = PluralIn(key, count, currentColumn_)) return text;
+    if (const auto english = Column(kEnglish)) {
+        if (auto text = PluralIn(key, count, *english)) return text;
+    }
+    const std::string k(key);
+    if (HasKey(k) || HasKey(k + "#other")) return std::string();
+    return std::nullopt;
+}
+
+std::string Localization::FormatPlural(std::string_view key, std::int64_t count, const std::vector<std::string>& args) const {
+    const auto text = FindPlural(key, count);
+    return FillPlaceholders(text ? std::string_view(*text) : key, args);
 }
 
 std::vector<std::string> Localization::Keys() const {

@@ -7,6 +7,7 @@
 // An empty cell falls back to the English column. Texts may hold numbered
 // placeholders {0}, {1}, ... filled by Format.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +43,20 @@ public:
     std::string Format(std::string_view key, const std::vector<std::string>& args) const;
     std::vector<std::string> Keys() const;
 
+    // Texts that go with a count come in plural forms, one row per category
+    // of the count's language: "Key#one", "Key#few", "Key#many", "Key#other"
+    // (also "#zero", "#two"). A language fills only the categories it has;
+    // a language with a single form fills "#other" only. The text for
+    // `count` in the current language is its category's row, else "#other",
+    // else a plain "Key" row; a language with none of them takes English's
+    // form for the count. nullopt when the key has no row at all.
+    std::optional<std::string> FindPlural(std::string_view key, std::int64_t count) const;
+    // FindPlural with {0}, {1}, ... filled; a missing key formats the key itself.
+    std::string FormatPlural(std::string_view key, std::int64_t count, const std::vector<std::string>& args) const;
+    // ICU's locale code for one of the table's language names ("ru",
+    // "zh_Hant", ...); "en" for a name it does not know.
+    static std::string LocaleOf(std::string_view language);
+
     // Placeholder filling on any text, for texts that do not come from the table.
     static std::string FillPlaceholders(std::string_view text, const std::vector<std::string>& args);
 
@@ -54,6 +69,9 @@ private:
 
     std::optional<std::size_t> Column(std::string_view language) const;
     std::optional<std::string> Cell(std::string_view key, std::size_t column) const;
+    // The cell itself, with no English fallback; nullopt when missing or empty.
+    std::optional<std::string> OwnCell(std::string_view key, std::size_t column) const;
+    std::optional<std::string> PluralIn(std::string_view key, std::int64_t count, std::size_t column) const;
 };
 
 // The game's table. One accessor; tests replace it with their own.

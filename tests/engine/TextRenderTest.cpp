@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/render/Fonts.h"
 #include "engine/render/ImageDecode.h"
@@ -169,6 +170,70 @@ TEST_F(TextRenderTest, JapaneseLinesNeverStartWithASmallKanaOrALengthMark) {
             EXPECT_EQ(noStart.find(first), std::u32string::npos) << "line " << i << " at width " << width << ": " << line;
         }
         EXPECT_EQ(rejoined, text) << "nothing lost at width " << width;
+    }
+}
+
+// Scripts without spaces break where the Unicode line breaking rules allow:
+// Thai at its words (found by dictionary, never between a letter and its
+// vowel or tone mark), Japanese between characters except before small kana,
+// the length mark, iteration marks and closing brackets, and never after an
+// opening one. "|" marks every place a line may start; spaced words stay
+// whole. At a width of one pixel every such place starts a line, and at any
+// width no line starts anywhere else.
+TEST_F(TextRenderTest, LinesWithoutSpacesBreakOnlyWhereTheRulesAllow) {
+    const char* phrases[] = {
+        "ดวงดาว|ส่อง|แสง|เหนือ|ทะเลใน|ยาม|ค่ำคืน|ที่|เงียบ|สงบ",
+        "แลก |160 |หิน|ประกาย|เป็น|ชะตา|สี|กุหลาบ |1 |อัน|ไหม?",
+        "ผู้|ฝึก|เหยี่ยว|แห่ง|น้ำค้างแข็ง",
+        "キャ|ラ|ク|ター|の|チョ|コ|レー|ト|を|シャッ|フ|ル|し|て|ジュー|ス",
+        "人々|は|「ゲー|ム」|を|楽|し|ん|だ。",
+        "Pierres-lueurs |50/50 |(abc) |Échanger ?",
+    };
+    TextStyle style;
+    style.fontSize = 40;
+    for (const std::string phrase : phrases) {
+        SCOPED_TRACE(phrase);
+        std::string text;
+        std::vector<std::string> segments(1);
+        std::vector<std::size_t> starts;
+        for (const char c : phrase) {
+            if (c == '|') {
+                starts.push_back(text.size());
+                segments.emplace_back();
+                continue;
+            }
+            text += c;
+            segments.back() += c;
+        }
+        auto lineTexts = [&](float width) {
+            std::vector<std::string> out;
+            for (const auto& line : LayoutText(text, style, width, 1000).lines) {
+                out.emplace_back();
+                for (const auto& run : line.runs) out.back() += run.text;
+            }
+            return out;
+        };
+        std::vector<std::string> expected;
+        for (std::string seg : segments) {
+            while (!seg.empty() && seg.back() == ' ') seg.pop_back();
+            expected.push_back(seg);
+        }
+        EXPECT_EQ(lineTexts(1), expected);
+
+        const float full = MeasureText(text, style).x;
+        for (float width = full / 10; width < full; width += full / 23) {
+            std::size_t at = 0;
+            for (const std::string& line : lineTexts(width)) {
+                const std::size_t found = text.find(line, at);
+                ASSERT_NE(found, std::string::npos) << "at width " << width;
+                if (at > 0) {
+                    EXPECT_NE(std::find(starts.begin(), starts.end(), found), starts.end())
+                        << "a line starts inside a word at width " << width << ": " << line;
+                }
+                at = found + line.size();
+            }
+            EXPECT_EQ(at, text.size()) << "nothing lost at width " << width;
+        }
     }
 }
 

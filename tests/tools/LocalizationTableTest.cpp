@@ -63,6 +63,7 @@ TEST_F(LocalizationTableTest, EveryKeyLookedUpInTheCodeHasAnEnglishText) {
         std::regex(R"re(Loc\(\)\s*\.\s*(?:Get|Format|Find|HasKey)\(\s*"([^"]+)")re"),
         std::regex(R"re(\b(?:loc|table)\s*\.\s*(?:Get|Format|Find)\(\s*"([^"]+)")re"),
         std::regex(R"re(\b(?:Localised|Localized)\(\s*"([^"]+)")re"),
+        std::regex(R"re(\b(?:FindPlural|FormatPlural)\(\s*"([^"]+)")re"),
         std::regex(R"re(\bText\(\s*"([^"]+)"\s*,\s*")re"),
     };
     std::map<std::string, std::string> used;  // key -> first file
@@ -84,7 +85,9 @@ TEST_F(LocalizationTableTest, EveryKeyLookedUpInTheCodeHasAnEnglishText) {
         }
     }
     for (const auto& [key, file] : used) {
-        EXPECT_FALSE(Cell(key, "English").empty()) << "\"" << key << "\" (used in " << file << ") has no English text";
+        // A text with plural forms has at least its "#other" row.
+        EXPECT_FALSE(Cell(key, "English").empty() && Cell(key + "#other", "English").empty())
+            << "\"" << key << "\" (used in " << file << ") has no English text";
     }
 }
 
@@ -101,8 +104,8 @@ TEST_F(LocalizationTableTest, ScreenTextsTakeTheArgumentsTheirCallersPass) {
         {"CharMemNames/MemeName_1", 0}, {"KestoInvalidId", 0}, {"KestoUnavailable", 0}, {"KestoPrivate", 0}};
     const std::regex ph(R"(\{([0-9]+)\})");
     for (const auto& [key, args] : kKeys) {
-        ASSERT_TRUE(table_->HasKey(key)) << key;
-        const std::string en = Cell(key, "English");
+        ASSERT_TRUE(table_->HasKey(key) || table_->HasKey(key + "#other")) << key;
+        const std::string en = table_->HasKey(key) ? Cell(key, "English") : Cell(key + "#other", "English");
         EXPECT_FALSE(en.empty()) << key;
         std::set<int> seen;
         for (auto it = std::sregex_iterator(en.begin(), en.end(), ph); it != std::sregex_iterator(); ++it)
@@ -121,9 +124,13 @@ TEST_F(LocalizationTableTest, PlaceholdersAgreeAcrossLanguagesAndInterfaceTextsA
         return out;
     };
     for (const auto& key : table_->Keys()) {
-        const auto en = placeholders(Cell(key, "English"));
+        // Every plural form of a text takes the placeholders of its "#other" form.
+        const std::size_t hash = key.find('#');
+        const std::string reference = hash == std::string::npos ? key : key.substr(0, hash) + "#other";
+        const auto en = placeholders(Cell(reference, "English"));
         for (const auto& lang : kLanguages) {
             const std::string text = Cell(key, lang);
+            if (text.empty()) continue;  // a category the language does not have
             EXPECT_EQ(placeholders(text), en) << key << " in " << lang << ": \"" << text << "\"";
         }
     }
@@ -133,6 +140,72 @@ TEST_F(LocalizationTableTest, PlaceholdersAgreeAcrossLanguagesAndInterfaceTextsA
         int translated = 0;
         for (const auto& lang : kLanguages) translated += Cell(key, lang) != en;
         EXPECT_GE(translated, 13) << key << " is left in English in too many languages";
+    }
+}
+
+// Counts shown next to a noun take the noun's plural form in each language.
+TEST_F(LocalizationTableTest, CountedTextsTakeEachLanguagesPluralForms) {
+    platform::Localization loc = *table_;
+    struct Case {
+        const char* language;
+        std::int64_t count;
+        const char* wishes;
+        const char* days;
+        const char* fates;
+    };
+    const Case cases[] = {
+        {"English", 0, "0 wishes", "Our sister game arrives in 0 days!", "Rose Fates"},
+        {"English", 1, "1 wish", "Our sister game arrives in 1 day!", "Rose Fate"},
+        {"English", 2, "2 wishes", "Our sister game arrives in 2 days!", "Rose Fates"},
+        {"English", 5, "5 wishes", "Our sister game arrives in 5 days!", "Rose Fates"},
+        {"Russian", 0, "0 молитв", "Наша вторая игра выйдет через 0 дней!", "Розовых судеб"},
+        {"Russian", 1, "1 молитву", "Наша вторая игра выйдет через 1 день!", "Розовую судьбу"},
+        {"Russian", 2, "2 молитвы", "Наша вторая игра выйдет через 2 дня!", "Розовые судьбы"},
+        {"Russian", 5, "5 молитв", "Наша вторая игра выйдет через 5 дней!", "Розовых судеб"},
+        {"Polish", 0, "0 życzeń", "Nasza siostrzana gra pojawi się za 0 dni!", "Różanych losów"},
+        {"Polish", 1, "1 życzenie", "Nasza siostrzana gra pojawi się za 1 dzień!", "Różany los"},
+        {"Polish", 2, "2 życzenia", "Nasza siostrzana gra pojawi się za 2 dni!", "Różane losy"},
+        {"Polish", 5, "5 życzeń", "Nasza siostrzana gra pojawi się za 5 dni!", "Różanych losów"},
+        {"Japanese", 0, "0回の祈願", "姉妹作はあと0日で登場！", "薔薇の縁"},
+        {"Japanese", 1, "1回の祈願", "姉妹作はあと1日で登場！", "薔薇の縁"},
+        {"Japanese", 2, "2回の祈願", "姉妹作はあと2日で登場！", "薔薇の縁"},
+        {"Japanese", 5, "5回の祈願", "姉妹作はあと5日で登場！", "薔薇の縁"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.count));
+        ASSERT_TRUE(loc.SetLanguage(c.language));
+        const std::vector<std::string> n = {std::to_string(c.count)};
+        EXPECT_EQ(loc.FormatPlural("xWishes", c.count, n), c.wishes);
+        EXPECT_EQ(loc.FormatPlural("BC_ReleaseInfo", c.count, n), c.days);
+        EXPECT_EQ(loc.FindPlural("PinkBalls_Counted", c.count), c.fates);
+    }
+
+    // Every language writes its own form for every count it distinguishes,
+    // with the placeholders of the English form.
+    std::set<std::string> plural;
+    for (const auto& key : table_->Keys())
+        if (const auto hash = key.find('#'); hash != std::string::npos) plural.insert(key.substr(0, hash));
+    EXPECT_EQ(plural, (std::set<std::string>{"BC_ReleaseInfo", "BlueBalls_Counted", "PinkBalls_Counted", "Primos_Counted", "xWishes"}));
+    const std::regex ph(R"(\{[0-9]+\})");
+    auto placeholders = [&](const std::string& s) {
+        std::multiset<std::string> out;
+        for (auto it = std::sregex_iterator(s.begin(), s.end(), ph); it != std::sregex_iterator(); ++it) out.insert(it->str());
+        return out;
+    };
+    platform::Localization english = *table_;
+    ASSERT_TRUE(english.SetLanguage("English"));
+    for (const auto& key : plural) {
+        for (const auto& lang : kLanguages) {
+            if (lang == "English") continue;
+            ASSERT_TRUE(loc.SetLanguage(lang));
+            for (const std::int64_t n : {0, 1, 2, 3, 5, 11, 12, 21, 22, 25, 101, 112, 14400}) {
+                const std::string own = loc.FindPlural(key, n).value_or("");
+                const std::string en = english.FindPlural(key, n).value_or("");
+                EXPECT_FALSE(own.empty()) << key << " in " << lang << " for " << n;
+                EXPECT_NE(own, en) << key << " in " << lang << " for " << n << " is left in English";
+                EXPECT_EQ(placeholders(own), placeholders(en)) << key << " in " << lang << " for " << n;
+            }
+        }
     }
 }
 

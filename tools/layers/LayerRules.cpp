@@ -29,7 +29,7 @@ Layer LayerOf(std::string_view top) {
 
 // --- Third-party libraries ----------------------------------------------------
 
-enum class Lib { None, Sdl, SdlTtf, SdlImage, SdlMixer, SqlCipher, OpenSsl, Curl, Json, Cairo, Test, Bench };
+enum class Lib { None, Sdl, SdlTtf, SdlImage, SdlMixer, SqlCipher, OpenSsl, Curl, Json, Cairo, Icu, Test, Bench };
 
 bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
@@ -44,6 +44,7 @@ Lib LibOf(std::string_view name) {
     if (StartsWith(name, "curl/")) return Lib::Curl;
     if (StartsWith(name, "nlohmann/")) return Lib::Json;
     if (name == "cairo.h" || StartsWith(name, "cairo/") || StartsWith(name, "cairo-")) return Lib::Cairo;
+    if (StartsWith(name, "unicode/")) return Lib::Icu;
     if (StartsWith(name, "gtest/") || StartsWith(name, "gmock/")) return Lib::Test;
     if (StartsWith(name, "benchmark/")) return Lib::Bench;
     return Lib::None;
@@ -60,6 +61,7 @@ const char* LibName(Lib lib) {
         case Lib::Curl: return "libcurl";
         case Lib::Json: return "nlohmann-json";
         case Lib::Cairo: return "cairo";
+        case Lib::Icu: return "ICU";
         case Lib::Test: return "GoogleTest";
         case Lib::Bench: return "Google Benchmark";
         case Lib::None: break;
@@ -70,7 +72,7 @@ const char* LibName(Lib lib) {
 // Linked privately by their layer, so never in a header a layer above sees.
 bool IsImplementationDetail(Lib lib) {
     return lib == Lib::Sdl || lib == Lib::SdlTtf || lib == Lib::SdlImage || lib == Lib::SdlMixer ||
-           lib == Lib::SqlCipher || lib == Lib::OpenSsl || lib == Lib::Curl;
+           lib == Lib::SqlCipher || lib == Lib::OpenSsl || lib == Lib::Curl || lib == Lib::Icu;
 }
 
 // Where a library may be seen: "" when `folder` (the layer's subfolder) may
@@ -88,6 +90,7 @@ std::string WhereAllowed(Layer layer, const std::string& folder, Lib lib) {
         case Lib::OpenSsl:
             return layer == Layer::Platform ? onlyIn("storage", "platform/storage/") : "platform/storage/";
         case Lib::Curl: return layer == Layer::Platform ? onlyIn("http", "platform/http/") : "platform/http/";
+        case Lib::Icu: return layer == Layer::Engine ? onlyIn("render", "engine/render/") : "engine/render/";
         case Lib::Cairo:
         case Lib::Test:
         case Lib::Bench: return "tools/, tests/ and bench/";

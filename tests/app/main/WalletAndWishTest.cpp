@@ -54,7 +54,7 @@ TEST_F(WalletTest, AShortTenPullOffersTheMissingFatesAndRunsAfterTheExchange) {
     EXPECT_EQ(Main()->interruptedPullCount, 10);
     EXPECT_EQ(Pref(keys::PlayerTotalPull), 0) << "no wish without its fates";
     EXPECT_TRUE(Logged("couldn't process wish"));
-    EXPECT_NE(TextOf("PopConvert/primo/ConvertPrimoDesc").find("160"), std::string::npos);
+    EXPECT_EQ(TextOf("PopConvert/primo/ConvertPrimoDesc"), "Trade 160 Glimmerstones for 1 Rose Fate?") << "one fate, singular";
 
     Tap("PopConvert/primo/DoConvertPrimo");
     EXPECT_FALSE(Visible("PopConvert"));
@@ -154,7 +154,7 @@ TEST_F(WalletTest, TheStandardBannerSpendsBlueFates) {
     EXPECT_EQ(Pref(keys::PlayerFates), 180);
     Tap("Wish10");
     EXPECT_EQ(Main()->fatesToBuy, 6);
-    EXPECT_NE(TextOf("PopConvert/primo/ConvertPrimoDesc").find(platform::Loc().Get("BlueBalls", "?")), std::string::npos);
+    EXPECT_EQ(TextOf("PopConvert/primo/ConvertPrimoDesc"), "Trade 960 Glimmerstones for 6 Azure Fates?");
     auto fatePicture = [&](const char* path) { return host->scene().Find(path, false)->GetComponent<engine::Image>()->sprite; };
     EXPECT_EQ(fatePicture("PopConvert/primo/Fate"), Main()->FateIcos[0]) << "the exchange shows a blue fate";
     Tap("ClosePop");

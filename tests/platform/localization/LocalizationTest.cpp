@@ -114,3 +114,46 @@ TEST(LocalizationTest, FormatFillsNumberedPlaceholders) {
 }
 
 }  // namespace
+
+namespace {
+
+// The lookup order of plural forms: the count's category in the current
+// language, else its "#other" row, else a plain row, else English's form for
+// the count.
+TEST(LocalizationTest, PluralFormsFollowTheLanguagesCategoriesAndFallBackToOther) {
+    Localization t;
+    ASSERT_TRUE(t.LoadCsv("Key,English,Russian,Japanese,French\n"
+                          "Cat#one,{0} cat,{0} кошка,,{0} chat\n"
+                          "Cat#few,,{0} кошки,,\n"
+                          "Cat#many,,{0} кошек,,\n"
+                          "Cat#other,{0} cats,{0} кошки,{0}匹の猫,{0} chats\n"
+                          "Dog#one,{0} dog,,,\n"
+                          "Dog#other,{0} dogs,,,\n"
+                          "Plain,{0} things,{0} вещей,,\n"));
+    struct Case {
+        const char* language;
+        const char* key;
+        std::int64_t count;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"English", "Cat", 0, "0 cats"},     {"English", "Cat", 1, "1 cat"},      {"English", "Cat", 2, "2 cats"},
+        {"Russian", "Cat", 1, "1 кошка"},    {"Russian", "Cat", 3, "3 кошки"},    {"Russian", "Cat", 5, "5 кошек"},
+        {"Russian", "Cat", 21, "21 кошка"},  {"Russian", "Cat", 0, "0 кошек"},    {"Russian", "Cat", 11, "11 кошек"},
+        {"Japanese", "Cat", 1, "1匹の猫"},   {"French", "Cat", 0, "0 chat"},      {"French", "Cat", 2, "2 chats"},
+        // French counts a million as "many", which this row leaves to "#other".
+        {"French", "Cat", 1000000, "1000000 chats"},
+        // No form of its own: English's form for the same count.
+        {"Japanese", "Dog", 1, "1 dog"},     {"Russian", "Dog", 5, "5 dogs"},
+        // A text without plural rows is the same for every count.
+        {"Russian", "Plain", 1, "1 вещей"},  {"Japanese", "Plain", 2, "2 things"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(t.SetLanguage(c.language));
+        EXPECT_EQ(t.FormatPlural(c.key, c.count, {std::to_string(c.count)}), c.out) << c.language << " " << c.key << " " << c.count;
+    }
+    EXPECT_FALSE(t.FindPlural("Nope", 1).has_value());
+    EXPECT_EQ(t.FormatPlural("Nope {0}", 2, {"2"}), "Nope 2") << "a missing key formats the key itself";
+}
+
+}  // namespace
