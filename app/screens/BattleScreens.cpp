@@ -8,9 +8,12 @@
 #include <string>
 
 #include "app/screens/BannerScreens.h"
+#include "app/screens/BreederScreens.h"
 #include "app/screens/ScreenKit.h"
+#include "app/screens/ShowcaseScreens.h"
 #include "app/screens/WishScreens.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Dropdown.h"
@@ -472,6 +475,22 @@ BattleScreens BuildBattleScreens(GameObject& root, game::MainWishViewController&
         if (auto* c = chooser.get()) c->Reset();
     };
     return out;
+}
+
+void LinkHubToActivities(engine::Scene& scene, game::BattleChooserView& chooser) {
+    engine::Scene* sc = &scene;
+    engine::Handle<game::BattleChooserView> hub(&chooser);
+    chooser.PassCharList = [sc](const std::vector<game::CharacterPtr>& party) {
+        if (!OpenBreeder(*sc, party)) engine::Log::Line("no breeder in this scene");
+    };
+    chooser.HoliCardSetInfo = [sc](const std::string& to, const std::string& from, const std::string& desc) {
+        if (!ShowHolidayCard(*sc, to, from, desc)) engine::Log::Line("no holiday card in this scene");
+    };
+    chooser.GetPlayerInfo = [sc, hub] {
+        auto* h = hub.get();
+        auto* field = h ? h->inputUid.get() : nullptr;
+        if (!OpenShowcase(*sc, field ? field->text() : std::string(), true)) engine::Log::Line("no showcase lookup in this scene");
+    };
 }
 
 }  // namespace app

@@ -17,6 +17,7 @@
 
 namespace engine {
 class GameObject;
+class Scene;
 }
 
 namespace game {
@@ -34,5 +35,11 @@ struct BattleScreens {
 
 BattleScreens BuildBattleScreens(engine::GameObject& root, game::MainWishViewController& mvc,
                                  const std::string& showcaseName = {});
+
+// Points the hub's start buttons at the screens they lead to: the breeder
+// and the holiday card (breeder and holiday modes), the showcase lookup with
+// the typed id (showcase mode). Call once those screens are built; a screen
+// the scene lacks leaves its mode writing a log line.
+void LinkHubToActivities(engine::Scene& scene, game::BattleChooserView& chooser);
 
 }  // namespace app

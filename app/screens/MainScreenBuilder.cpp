@@ -418,9 +418,10 @@ game::MainWishViewController& BuildMainScreen(engine::Scene& scene, const MainSc
     // blocker over everything.
     BuildWishScreens(root, &mvc);
     BuildArchive(root, mvc);
-    BuildBattleScreens(root, mvc, config.showcaseName);
+    const BattleScreens hub = BuildBattleScreens(root, mvc, config.showcaseName);
     BuildBreederScreens(root, mvc);
     BuildShowcaseScreens(root, &mvc, config.showcase, config.showcaseSettingsFile);
+    LinkHubToActivities(root.scene(), *hub.chooser);
     BuildStarterPicker(root, mvc, cat);
     BuildStorageNotice(root, mvc);
     BuildBlocker(root, mvc);

@@ -2,6 +2,8 @@
 // slots and their keys, the scroller's order per mode, the season of the
 // holiday card and what each mode's start button hands on.
 
+#include "game/breeder/DollBreederView.h"
+#include "game/collection/HolidayCardView.h"
 #include "tests/app/battle/BattleFixture.h"
 
 #include "game/collection/CharacterPortraitItem.h"
@@ -247,6 +249,43 @@ TEST_F(ChooserTest, TheHolidayCardShowsInItsSeasonAndWorksOnTheFirstMember) {
     EXPECT_TRUE(Visible("CharPortrait3"));
     EXPECT_FALSE(Visible("HolidayToFromHolder"));
     EXPECT_EQ(PartyIds(), (std::vector<int>{2000, 1, 5}));
+}
+
+// The hub's start buttons reach the real screens of the main scene, not
+// only their hooks.
+TEST_F(ChooserTest, EachModesStartButtonOpensItsScreenWithTheParty) {
+    clock->Set(std::chrono::sys_days{std::chrono::year{2027} / 1 / 20} + std::chrono::hours{1});
+    Restart();
+    Owned(1);
+    Open();
+    auto& c = Chooser();
+    Tap("SelectGeneButt");
+    c.selectedChars = {Char(2000), Char(1)};
+    Tap("StartBattleButt");
+    ASSERT_TRUE(Visible("DollBreederView"));
+    auto* breeder = host->scene().FindComponent<game::DollBreederView>(true);
+    ASSERT_NE(breeder, nullptr);
+    std::vector<int> parents;
+    for (const auto& ch : breeder->cachedCharList) parents.push_back(ch->CharID);
+    EXPECT_EQ(parents, (std::vector<int>{2000, 1}));
+    breeder->gameObject().SetActive(false);
+
+    Tap("SelectHolidayButt");
+    c.HolidayToField->SetText("Pim");
+    Tap("StartBattleButt");
+    ASSERT_TRUE(Visible("HolidayCardView"));
+    auto* card = host->scene().FindComponent<game::HolidayCardView>(true);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->ToTxt->text, "To Pim");
+    card->gameObject().SetActive(false);
+
+    Tap("SelectCardMakerButt");
+    c.inputUid->SetText("618285856");
+    Tap("StartBattleButt");
+    EXPECT_TRUE(Visible("ShowcaseLookupPanel"));
+    EXPECT_FALSE(Logged("no showcase lookup in this scene"));
+    EXPECT_FALSE(Logged("no breeder in this scene"));
+    EXPECT_FALSE(Logged("no holiday card in this scene"));
 }
 
 }  // namespace
