@@ -31,21 +31,13 @@
 #include "game/wish/MainWishViewController.h"
 #include "platform/assets/AssetSystem.h"
 #include "platform/storage/Storage.h"
+#include "bench/BenchGame.h"
 
 namespace {
 
+using glimmer_bench::TempFolder;
+
 using Clock = std::chrono::steady_clock;
-
-std::filesystem::path TempFolder() {
-    std::random_device rd;
-    auto p = std::filesystem::temp_directory_path() / ("glimmer-bench-battle-" + std::to_string(rd()));
-    std::filesystem::create_directories(p);
-    return p;
-}
-
-std::string AssetRoot() {
-    return platform::assets::DefaultRoot((std::filesystem::canonical("/proc/self/exe").parent_path()).string());
-}
 
 bool Press(engine::Host& host, engine::GameObject* object) { return object && host.events().Click(*object).ok; }
 
@@ -58,18 +50,12 @@ double FrameMs(engine::Host& host) {
 void BM_BattleMinuteAtTwentyTapsASecond(benchmark::State& state) {
     engine::Log::SetSink([](std::string_view) {});
     const auto dir = TempFolder();
-    app::GameServicesOptions options;
-    options.dataDir = dir.string();
-    options.assetRoot = AssetRoot();
-    options.realUrlOpener = false;
-    options.prefetchedKey = app::PrefetchSaveKey(options);
     std::string error;
-    auto host = engine::Host::Create({}, error);
-    if (!host || !app::InstallGameServices(*host, options, error)) {
+    auto host = glimmer_bench::StartGame(dir.string(), error);
+    if (!host) {
         state.SkipWithError(("the game could not start: " + error).c_str());
         return;
     }
-    host->scene().Reload();
     host->Frames(2);
     auto* main = game::FindMainScreen(host->scene());
     if (!main) {

@@ -32,22 +32,14 @@
 #include "game/wish/MainWishViewController.h"
 #include "platform/assets/AssetSystem.h"
 #include "platform/storage/Storage.h"
+#include "bench/BenchGame.h"
 
 namespace {
 
+using glimmer_bench::TempFolder;
+
 using Clock = std::chrono::steady_clock;
 double Ms(Clock::time_point since) { return std::chrono::duration<double, std::milli>(Clock::now() - since).count(); }
-
-std::filesystem::path TempFolder() {
-    std::random_device rd;
-    auto p = std::filesystem::temp_directory_path() / ("glimmer-bench-" + std::to_string(rd()));
-    std::filesystem::create_directories(p);
-    return p;
-}
-
-std::string AssetRoot() {
-    return platform::assets::DefaultRoot((std::filesystem::canonical("/proc/self/exe").parent_path()).string());
-}
 
 struct Game {
     std::unique_ptr<engine::Host> host;
@@ -55,15 +47,9 @@ struct Game {
 
     bool Start() {
         engine::Log::SetSink([](std::string_view) {});
-        app::GameServicesOptions options;
-        options.dataDir = dir.string();
-        options.assetRoot = AssetRoot();
-        options.realUrlOpener = false;
-        options.prefetchedKey = app::PrefetchSaveKey(options);
         std::string error;
-        host = engine::Host::Create({}, error);
-        if (!host || !app::InstallGameServices(*host, options, error)) return false;
-        host->scene().Reload();
+        host = glimmer_bench::StartGame(dir.string(), error);
+        if (!host) return false;
         host->Frames(1);
         if (auto* mvc = Main(); mvc && mvc->ChooseBoy) mvc->ChooseBoy->onClick.Invoke();
         game::PrefKeys::PlayerPrimos.Set(1'000'000'000);

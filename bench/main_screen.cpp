@@ -25,35 +25,19 @@
 #include "game/wish/MainWishViewController.h"
 #include "platform/assets/AssetSystem.h"
 #include "platform/storage/Storage.h"
+#include "bench/BenchGame.h"
 
 namespace {
 
-std::filesystem::path TempFolder() {
-    std::random_device rd;
-    auto p = std::filesystem::temp_directory_path() / ("glimmer-bench-" + std::to_string(rd()));
-    std::filesystem::create_directories(p);
-    return p;
-}
-
-// The built asset folder beside the benchmark's own folder.
-std::string AssetRoot() {
-    return platform::assets::DefaultRoot((std::filesystem::canonical("/proc/self/exe").parent_path()).string());
-}
+using glimmer_bench::TempFolder;
 
 struct Game {
     std::unique_ptr<engine::Host> host;
 
     bool Start(const std::string& dataDir) {
-        app::GameServicesOptions options;
-        options.dataDir = dataDir;
-        options.assetRoot = AssetRoot();
-        options.realUrlOpener = false;
-        options.prefetchedKey = app::PrefetchSaveKey(options);  // as main() does
         std::string error;
-        host = engine::Host::Create({}, error);
+        host = glimmer_bench::StartGame(dataDir, error);
         if (!host) return false;
-        if (!app::InstallGameServices(*host, options, error)) return false;
-        host->scene().Reload();
         host->Frames(1);
         return true;
     }

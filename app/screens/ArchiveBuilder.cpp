@@ -23,9 +23,6 @@
 
 namespace app {
 
-using engine::Color;
-using engine::GameObject;
-using engine::TextAnchor;
 using namespace kit;
 
 namespace {
