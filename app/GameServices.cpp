@@ -167,6 +167,9 @@ bool InstallGameServices(engine::Host& host, const GameServicesOptions& options,
     config.links = options.links;
     config.showcase = options.showcase;
     config.showcaseSettingsFile = options.showcaseSettingsFile;
+    // A service name set by the player titles the hub's showcase mode; with
+    // none the button keeps its localised word.
+    if (options.showcase.displayName != game::ShowcaseSettings{}.displayName) config.showcaseName = options.showcase.displayName;
     if (!options.showcase.problem.empty()) engine::Log::Line("showcase: ", options.showcase.problem);
     config.catalogue = std::make_shared<const game::Catalogue>(std::move(*loaded.catalogue));
     config.schedule = std::make_shared<const game::ScheduleRows>(std::move(*schedule));

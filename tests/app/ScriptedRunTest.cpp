@@ -323,4 +323,21 @@ TEST_F(ScriptedRunTest, ABadBannerScheduleRowStopsTheGameNamingFileRowAndField) 
         << r.output;
 }
 
+// The showcase service's name from the data folder's settings titles the
+// hub's showcase mode.
+TEST_F(ScriptedRunTest, TheShowcaseServicesNameFromTheSettingsTitlesTheHubsButton) {
+    const fs::path data = dir / "data";
+    fs::create_directories(data);
+    std::ofstream(data / "showcase.json") << R"({"displayName": "Lantern Roll"})";
+    const GameRun r = RunGame(dir / "home", {"--headless", "--data-dir", data.string(), "--seed", "7", "--script",
+                                             Script("frames 5\n"
+                                                    "click ChooseBoy\n"
+                                                    "seconds 1\n"
+                                                    "click DoOpenBattle\n"
+                                                    "frames 2\n"
+                                                    "expect-text SelectCardMakerButt/DomainTitle Lantern Roll\n"
+                                                    "quit\n")});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+}
+
 }  // namespace
