@@ -40,15 +40,57 @@ Host::~Host() {
 void Host::PollInput() {
     if (renderer_->Headless()) return;  // headless input comes from code
     SDL_Event ev;
-    while (SDL_PollEvent(&ev) != 0) events_->HandleSdlEvent(ev, renderer_.get());
+    while (SDL_PollEvent(&ev) != 0) {
+        // The window shown again, uncovered or resized, or the GPU's copy of
+        // the canvas lost: what it showed must be shown again.
+        if (ev.type == SDL_WINDOWEVENT || ev.type == SDL_RENDER_TARGETS_RESET || ev.type == SDL_RENDER_DEVICE_RESET)
+            redrawForced_ = true;
+        events_->HandleSdlEvent(ev, renderer_.get());
+    }
 }
 
 void Host::Render() {
-    UiSystem::Render(*scene_, *renderer_, options_.clear);
-    renderer_->EndFrame();
+    const std::uint64_t before = UiSystem::Stamp(*scene_);
+    if (!drawn_ || redrawForced_ || before != drawnStamp_) {
+        RenderAll(before);
+        return;
+    }
+    if (layoutSettled_) {
+        ++counts_.unchanged;
+        return;
+    }
+    // The last pass moved things (a fitter sized by a child that was sized
+    // later in the same pass): one more shows whether they have come to rest.
+    UiSystem::Layout(*scene_);
+    ++counts_.layouts;
+    const std::uint64_t after = UiSystem::Stamp(*scene_);
+    layoutSettled_ = after == before;
+    if (layoutSettled_) {
+        ++counts_.unchanged;
+        return;
+    }
+    DrawCanvas();
+    drawnStamp_ = after;
 }
 
-void Host::RenderNow() { Render(); }
+void Host::RenderAll(std::uint64_t before) {
+    UiSystem::Layout(*scene_);
+    ++counts_.layouts;
+    DrawCanvas();
+    drawnStamp_ = UiSystem::Stamp(*scene_);
+    layoutSettled_ = drawnStamp_ == before;
+    drawn_ = true;
+    redrawForced_ = false;
+}
+
+void Host::DrawCanvas() {
+    renderer_->BeginFrame(options_.clear);
+    UiSystem::Draw(*scene_, *renderer_);
+    renderer_->EndFrame();
+    ++counts_.redraws;
+}
+
+void Host::RenderNow() { RenderAll(UiSystem::Stamp(*scene_)); }
 
 void Host::SetApplicationPaused(bool paused) {
     if (paused == paused_) return;

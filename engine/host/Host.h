@@ -10,6 +10,7 @@
 //     host->Frames(2);
 //     host->events().Click(*host->scene().Find("OkButton"));
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -49,6 +50,20 @@ public:
     int Seconds(double seconds);
     // Draws the scene as it is now (layout included) without running a frame.
     void RenderNow();
+
+    // What the frames' draws did. A frame whose scene looks as it did at the
+    // last draw lays out nothing and draws nothing: the canvas (and the
+    // window) keep the last picture. The frame after a layout that moved
+    // something lays out once more, to see whether it has come to rest.
+    struct DrawCounts {
+        std::uint64_t layouts = 0;    // layout passes over the whole scene
+        std::uint64_t redraws = 0;    // canvases drawn (and shown in the window)
+        std::uint64_t unchanged = 0;  // frames that found nothing to draw
+    };
+    const DrawCounts& drawCounts() const { return counts_; }
+    // The next frame draws whatever the scene stamps, e.g. after something
+    // outside the scene painted over the window.
+    void ForceRedraw() { redrawForced_ = true; }
     // Draws the scene as it is now and writes the canvas to a PNG.
     bool Screenshot(const std::string& path, std::string& error);
     // Runs before every Screenshot: the app lets the pictures on screen,
@@ -74,6 +89,9 @@ private:
     Host() = default;
     void PollInput();
     void Render();
+    // Lays out and draws, whatever changed; `before` is the scene's stamp now.
+    void RenderAll(std::uint64_t before);
+    void DrawCanvas();
 
     Options options_;
     std::unique_ptr<Renderer> renderer_;
@@ -83,6 +101,11 @@ private:
     std::function<void()> settle_;
     bool quit_ = false;
     bool paused_ = false;
+    DrawCounts counts_;
+    std::uint64_t drawnStamp_ = 0;  // the scene's stamp when the canvas was last drawn
+    bool drawn_ = false;
+    bool layoutSettled_ = false;    // the last layout pass moved nothing
+    bool redrawForced_ = false;
 };
 
 }  // namespace engine

@@ -26,6 +26,7 @@
 
 namespace engine {
 
+class DrawStamp;
 class GameObject;
 class Scene;
 
@@ -50,6 +51,12 @@ public:
 
     // Deferred to the end of the frame.
     void Destroy();
+
+    // Adds every field that changes how this component's object is drawn or
+    // laid out; a frame whose scene stamps the same as the last drawn one
+    // draws nothing (see DrawStamp.h). Components that only run code add
+    // nothing: what they change is stamped by the widgets they change.
+    virtual void StampDrawState(DrawStamp& /*stamp*/) const {}
 
 protected:
     virtual void Awake() {}

@@ -40,6 +40,19 @@ void Image::DrawShape(Renderer& renderer, const Rect& rect, Color c) const {
     renderer.DrawTexture(*tex, partial ? &sprite->source : nullptr, rect, c);
 }
 
+void Image::StampDrawState(DrawStamp& stamp) const {
+    Graphic::StampDrawState(stamp);
+    StampSprite(stamp, sprite);
+    stamp.Add(type);
+    stamp.Add(fillMethod);
+    stamp.Add(fillOrigin);
+    stamp.Add(fillClockwise);
+    stamp.Add(fillAmount);
+    stamp.Add(preserveAspect);
+    stamp.Add(cornerRadius);
+    stamp.Add(coversCanvas);
+}
+
 void Image::Draw(Renderer& renderer, const CanvasFrame& frame, float groupAlpha) {
     const Color c = DrawColor(groupAlpha);
     if (c.a <= 0.0f) return;

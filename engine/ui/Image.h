@@ -29,6 +29,7 @@ public:
     bool coversCanvas = false;
 
     void Draw(Renderer& renderer, const CanvasFrame& frame, float groupAlpha) override;
+    void StampDrawState(DrawStamp& stamp) const override;
 
     float FillAmount() const override { return fillAmount; }
     void SetFillAmount(float amount) override { fillAmount = amount < 0 ? 0 : (amount > 1 ? 1 : amount); }

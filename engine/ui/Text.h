@@ -30,6 +30,7 @@ public:
     int minSize = 10;
 
     void Draw(Renderer& renderer, const CanvasFrame& frame, float groupAlpha) override;
+    void StampDrawState(DrawStamp& stamp) const override;
 
     // The text a reader sees (markup removed).
     std::string VisibleText() const { return richText ? StripRichText(text) : text; }

@@ -1,8 +1,11 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <vector>
 
+#include "engine/render/Fonts.h"
+#include "engine/scene/DrawStamp.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -108,13 +111,51 @@ GameObject* HitTree(GameObject& o, const CanvasFrame& parent, const Rect& clip, 
     return nullptr;
 }
 
+// An object hidden or going is neither drawn nor laid out: it adds nothing,
+// however its insides change meanwhile. The others add their rect and
+// components, then their children between an opening and a closing word, so
+// that moving an object to another parent changes the stamp too.
+void StampTree(const GameObject& o, DrawStamp& s) {
+    if (!o.activeInHierarchy() || o.pendingDestroy()) return;
+    s.Add((static_cast<std::uint64_t>(o.componentCount()) << 8) | 0x5Bu);
+    const RectTransform& rt = o.rect();
+    s.Add(rt.anchorMin);
+    s.Add(rt.anchorMax);
+    s.Add(rt.pivot);
+    s.Add(rt.anchoredPosition);
+    s.Add(rt.sizeDelta);
+    s.Add(rt.localScale);
+    for (std::size_t i = 0; i < o.componentCount(); ++i) {
+        const Component& c = o.component(i);
+        // The type too: a component swapped for another of other looks
+        // with the same fields must not pass for it.
+        s.Add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&typeid(c))));
+        s.Add(c.enabled());
+        if (c.enabled()) c.StampDrawState(s);
+    }
+    for (std::size_t i = 0; i < o.childCount(); ++i) StampTree(o.child(i), s);
+    s.Add(std::uint64_t{0x5D});
+}
+
 }  // namespace
 
-void UiSystem::Render(Scene& scene, Renderer& renderer, Color clear) {
+void UiSystem::Layout(Scene& scene) {
     for (std::size_t i = 0; i < scene.rootCount(); ++i) {
         GameObject& root = scene.root(i);
         if (root.activeInHierarchy() && !root.pendingDestroy()) LayoutRebuilder::ForceRebuildLayoutImmediate(root);
     }
+}
+
+std::uint64_t UiSystem::Stamp(const Scene& scene) {
+    DrawStamp s;
+    // Glyph shapes follow the language's Han variant.
+    s.Add(FontLibrary::Shared().generation());
+    for (std::size_t i = 0; i < scene.rootCount(); ++i) StampTree(scene.root(i), s);
+    return s.value();
+}
+
+void UiSystem::Render(Scene& scene, Renderer& renderer, Color clear) {
+    Layout(scene);
     renderer.BeginFrame(clear);
     Draw(scene, renderer);
 }

@@ -4,6 +4,8 @@
 // top). World sprites (SpriteRenderer) are drawn first, by sorting order,
 // then the widgets over them, as a screen overlay is.
 
+#include <cstdint>
+
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -22,6 +24,11 @@ public:
     static void Render(Scene& scene, Renderer& renderer, Color clear);
     // Only the drawing of the scene (the canvas must already be begun).
     static void Draw(Scene& scene, Renderer& renderer);
+    // Only the layout groups and fitters of every active root.
+    static void Layout(Scene& scene);
+    // A fingerprint of how the scene would be laid out and drawn now: equal
+    // stamps draw the same canvas (see engine/scene/DrawStamp.h).
+    static std::uint64_t Stamp(const Scene& scene);
     // Top-most raycast target under `point`, inside every mask around it and
     // not under a CanvasGroup that lets the pointer through.
     static GameObject* Raycast(const Scene& scene, Vec2 point);
