@@ -90,18 +90,10 @@ bool InstallGameServices(engine::Host& host, const GameServicesOptions& options,
         return false;
     }
 
-    // Saves: opened once, committed at the end of every frame.
-    platform::storage::StorageSettings storage;
-    storage.dataDir = dataDir;
-    storage.password = platform::storage::StorageSettings::PasswordFromEnvironment();
-    storage.prefetchedKey = options.prefetchedKey;
-    if (std::string why = platform::storage::OpenShared(storage); !why.empty()) {
-        error = why;
-        return false;
-    }
-    // A refused frame is rolled back inside the commit, and the storage's
-    // watchers (the main screen) bring what memory holds back to the files
-    // and tell the player; the end of the run reports saves still refused.
+    // Saves are committed at the end of every frame. A refused frame is
+    // rolled back inside the commit, and the storage's watchers (the main
+    // screen) bring what memory holds back to the files and tell the player;
+    // the end of the run reports saves still refused.
     host.loop().AddEndOfFrameHook([] {
         if (!platform::storage::CommitFrame()) engine::Log::Line("this frame's saves were refused by the disk");
     });
@@ -162,6 +154,17 @@ bool InstallGameServices(engine::Host& host, const GameServicesOptions& options,
     if (options.realUrlOpener) platform::url::SetOpener(std::make_shared<platform::url::SdlUrlOpener>());
 
     WireBackKey(host.events(), host.scene());
+
+    // The save files open last: their key has been deriving on its own
+    // thread since the start, and everything above needed none of it.
+    platform::storage::StorageSettings storage;
+    storage.dataDir = dataDir;
+    storage.password = platform::storage::StorageSettings::PasswordFromEnvironment();
+    storage.prefetchedKey = options.prefetchedKey;
+    if (std::string why = platform::storage::OpenShared(storage); !why.empty()) {
+        error = why;
+        return false;
+    }
 
     MainScreenConfig config;
     config.links = options.links;

@@ -51,46 +51,52 @@ void Host::PollInput() {
 
 void Host::Render() {
     const std::uint64_t before = UiSystem::Stamp(*scene_);
-    if (!drawn_ || redrawForced_ || before != drawnStamp_) {
-        RenderAll(before);
-        return;
-    }
-    if (layoutSettled_) {
+    if (drawn_ && !redrawForced_ && before == drawnStamp_ && layoutSettled_) {
         ++counts_.unchanged;
         return;
     }
-    // The last pass moved things (a fitter sized by a child that was sized
-    // later in the same pass): one more shows whether they have come to rest.
-    UiSystem::Layout(*scene_);
-    ++counts_.layouts;
-    const std::uint64_t after = UiSystem::Stamp(*scene_);
-    layoutSettled_ = after == before;
-    if (layoutSettled_) {
-        ++counts_.unchanged;
-        return;
-    }
-    DrawCanvas();
-    drawnStamp_ = after;
+    LayOutAndDraw(before);
 }
 
-void Host::RenderAll(std::uint64_t before) {
+void Host::LayOutAndDraw(std::uint64_t before) {
     UiSystem::Layout(*scene_);
     ++counts_.layouts;
-    DrawCanvas();
-    drawnStamp_ = UiSystem::Stamp(*scene_);
-    layoutSettled_ = drawnStamp_ == before;
+    const std::uint64_t after = UiSystem::Stamp(*scene_, nextLooks_);
+    // A pass that moved something (a fitter sized by a child sized later in
+    // the same pass) is followed by one more, to see whether it has come to rest.
+    layoutSettled_ = after == before;
+    const bool whole = !drawn_ || redrawForced_;
+    Rect area;
+    if (!whole && after == drawnStamp_) {
+        ++counts_.unchanged;
+    } else if (whole || !UiSystem::ChangedArea(looks_, nextLooks_, area)) {
+        DrawCanvas(nullptr);
+    } else if (area.w > 0.0f && area.h > 0.0f) {
+        DrawCanvas(&area);
+        ++counts_.partial;
+    } else {
+        ++counts_.unchanged;  // what changed draws nothing (a group with nothing in it)
+    }
+    looks_.swap(nextLooks_);
+    // Both lists grown alike now, so steady frames allocate nothing later.
+    if (nextLooks_.capacity() < looks_.size()) nextLooks_.reserve(looks_.capacity());
+    drawnStamp_ = after;
     drawn_ = true;
     redrawForced_ = false;
 }
 
-void Host::DrawCanvas() {
-    renderer_->BeginFrame(options_.clear);
+void Host::DrawCanvas(const Rect* area) {
+    if (area != nullptr) renderer_->BeginFrame(options_.clear, *area);
+    else renderer_->BeginFrame(options_.clear);
     UiSystem::Draw(*scene_, *renderer_);
     renderer_->EndFrame();
     ++counts_.redraws;
 }
 
-void Host::RenderNow() { RenderAll(UiSystem::Stamp(*scene_)); }
+void Host::RenderNow() {
+    redrawForced_ = true;
+    LayOutAndDraw(UiSystem::Stamp(*scene_));
+}
 
 void Host::SetApplicationPaused(bool paused) {
     if (paused == paused_) return;

@@ -14,12 +14,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/input/EventSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -53,11 +55,14 @@ public:
 
     // What the frames' draws did. A frame whose scene looks as it did at the
     // last draw lays out nothing and draws nothing: the canvas (and the
-    // window) keep the last picture. The frame after a layout that moved
-    // something lays out once more, to see whether it has come to rest.
+    // window) keep the last picture. One where only some pictures and boxes
+    // changed draws just the area they cover, before and after. The frame
+    // after a layout that moved something lays out once more, to see whether
+    // it has come to rest.
     struct DrawCounts {
         std::uint64_t layouts = 0;    // layout passes over the whole scene
         std::uint64_t redraws = 0;    // canvases drawn (and shown in the window)
+        std::uint64_t partial = 0;    // of those, drawn only where something changed
         std::uint64_t unchanged = 0;  // frames that found nothing to draw
     };
     const DrawCounts& drawCounts() const { return counts_; }
@@ -89,9 +94,11 @@ private:
     Host() = default;
     void PollInput();
     void Render();
-    // Lays out and draws, whatever changed; `before` is the scene's stamp now.
-    void RenderAll(std::uint64_t before);
-    void DrawCanvas();
+    // Lays out, then draws what changed since the last draw (everything when
+    // a redraw is forced); `before` is the scene's stamp now.
+    void LayOutAndDraw(std::uint64_t before);
+    // The whole canvas, or only `area` of it.
+    void DrawCanvas(const Rect* area);
 
     Options options_;
     std::unique_ptr<Renderer> renderer_;
@@ -103,6 +110,8 @@ private:
     bool paused_ = false;
     DrawCounts counts_;
     std::uint64_t drawnStamp_ = 0;  // the scene's stamp when the canvas was last drawn
+    std::vector<ObjectLook> looks_;  // each object's look then, in draw order
+    std::vector<ObjectLook> nextLooks_;
     bool drawn_ = false;
     bool layoutSettled_ = false;    // the last layout pass moved nothing
     bool redrawForced_ = false;

@@ -176,6 +176,22 @@ void Renderer::BeginFrame(Color clear) {
     if (!clearPending_) ClearNow();
 }
 
+void Renderer::BeginFrame(Color clear, const Rect& area) {
+    ++frameCount_;
+    if (canvasTarget_ != nullptr) SDL_SetRenderTarget(renderer_, canvasTarget_);
+    clear_ = clear;
+    clearPending_ = false;
+    clips_.assign(1, Intersect(area, {0, 0, kCanvasWidth, kCanvasHeight}));
+    ApplyClip();
+    // The clear, inside the area only: SDL's own clear ignores the clip.
+    const SDL_Color c = ToSdl(clear);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    const SDL_FRect r = ToSdlF(clips_.back());
+    SDL_RenderFillRectF(renderer_, &r);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
 void Renderer::ClearNow() {
     clearPending_ = false;
     const SDL_Color c = ToSdl(clear_);

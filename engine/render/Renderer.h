@@ -92,6 +92,9 @@ public:
 
     // --- frame
     void BeginFrame(Color clear);
+    // A frame that draws only inside `area` (whole pixels): the rest of the
+    // canvas keeps what the last frame left there. Every draw is clipped to it.
+    void BeginFrame(Color clear, const Rect& area);
     // Shows the canvas in the window; nothing to do headless.
     void EndFrame();
     // Draw calls issued since creation; the benchmark and tests read it.

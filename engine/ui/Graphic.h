@@ -36,6 +36,9 @@ public:
     // Called by the UI pass with this object's frame and the product of the
     // enclosing groups' alphas.
     virtual void Draw(Renderer& renderer, const CanvasFrame& frame, float groupAlpha) = 0;
+    // The canvas area this draw can touch, for redrawing only what changed;
+    // false (the default) when it cannot be told beforehand.
+    virtual bool DrawBounds(const CanvasFrame& /*frame*/, Rect& /*out*/) const { return false; }
     // The hit shape; the rect by default.
     virtual bool HitTest(const CanvasFrame& frame, Vec2 point) const { return frame.ToRect().Contains(point); }
 

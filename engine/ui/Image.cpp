@@ -1,6 +1,7 @@
 #include "engine/ui/Image.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/scene/GameObject.h"
 
@@ -51,6 +52,15 @@ void Image::StampDrawState(DrawStamp& stamp) const {
     stamp.Add(preserveAspect);
     stamp.Add(cornerRadius);
     stamp.Add(coversCanvas);
+}
+
+bool Image::DrawBounds(const CanvasFrame& frame, Rect& out) const {
+    out = frame.ToRect();
+    if (const auto* o = gameObject().GetComponent<Outline>(); o != nullptr && o->enabled()) {
+        const float t = std::max(std::abs(o->effectDistance.x), std::abs(o->effectDistance.y));
+        out = {out.x - t, out.y - t, out.w + 2 * t, out.h + 2 * t};
+    }
+    return true;
 }
 
 void Image::Draw(Renderer& renderer, const CanvasFrame& frame, float groupAlpha) {

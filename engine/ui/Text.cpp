@@ -68,6 +68,8 @@ void Text::StampDrawState(DrawStamp& stamp) const {
     stamp.Add(lineSpacing);
     stamp.Add(bestFit);
     stamp.Add(minSize);
+    // Same text, other glyph shapes: the Han variant followed the language.
+    stamp.Add(FontLibrary::Shared().generation());
 }
 
 void Text::Draw(Renderer& renderer, const CanvasFrame& frame, float groupAlpha) {

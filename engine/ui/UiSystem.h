@@ -5,6 +5,7 @@
 // then the widgets over them, as a screen overlay is.
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -13,6 +14,15 @@ namespace engine {
 class GameObject;
 class Renderer;
 class Scene;
+
+// How one drawn object looks in a frame: a stamp of everything its draw
+// reads (its place on the canvas, group alpha and clip included), and the
+// canvas area its draw can touch when every graphic on it can say so.
+struct ObjectLook {
+    std::uint64_t stamp = 0;
+    Rect bounds;           // empty: draws nothing
+    bool bounded = true;   // false: some graphic may draw anywhere (a label's overflow)
+};
 
 struct UiHit {
     GameObject* object = nullptr;  // the top-most raycast target under the point
@@ -29,6 +39,14 @@ public:
     // A fingerprint of how the scene would be laid out and drawn now: equal
     // stamps draw the same canvas (see engine/scene/DrawStamp.h).
     static std::uint64_t Stamp(const Scene& scene);
+    // The same, and each drawn object's look in draw order into `looks`
+    // (emptied first). Two frames with looks of the same length differ on
+    // the canvas only inside the bounds of the looks that differ.
+    static std::uint64_t Stamp(const Scene& scene, std::vector<ObjectLook>& looks);
+    // The canvas area that differs between two frames' looks, in whole
+    // pixels; false when it cannot be told and the whole canvas must be drawn.
+    // An empty `area` with true: nothing drawn changed.
+    static bool ChangedArea(const std::vector<ObjectLook>& before, const std::vector<ObjectLook>& after, Rect& area);
     // Top-most raycast target under `point`, inside every mask around it and
     // not under a CanvasGroup that lets the pointer through.
     static GameObject* Raycast(const Scene& scene, Vec2 point);

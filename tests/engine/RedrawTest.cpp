@@ -147,6 +147,48 @@ TEST_F(RedrawTest, TheCanvasShowsAChangeWithoutBeingAskedToDraw) {
     EXPECT_EQ(Canvas().At(200, 150).g, 255);
 }
 
+TEST_F(RedrawTest, APictureOrBoxThatChangesIsDrawnAgainOnlyWhereItIs) {
+    BuildPanel();
+    // Something drawn far from the box: a partial frame leaves it as it is.
+    auto& far = Box("Far", 1500, 900, 100, 100).AddComponent<engine::Image>();
+    far.color = engine::Color(1, 1, 0, 1);
+    host->Frames(2);
+    const auto before = Counts();
+    box->color = engine::Color(0, 1, 0, 1);
+    host->Frames(1);
+    EXPECT_EQ(Counts().partial, before.partial + 1);
+    EXPECT_EQ(Canvas().At(250, 350).g, 255) << "the box is drawn again";
+    EXPECT_EQ(Canvas().At(1550, 950).r, 255) << "the rest is kept";
+
+    // Moved: drawn where it is now and cleared where it was.
+    box->gameObject().rect().localScale = {0.5f, 1.0f};
+    host->Frames(1);
+    EXPECT_EQ(Counts().partial, before.partial + 2);
+    EXPECT_EQ(Canvas().At(150, 350).g, 255);
+    EXPECT_NE(Canvas().At(280, 350).g, 255) << "where the box no longer is";
+
+    // A label's picture may overflow its box: the whole canvas is drawn.
+    label->text = "Changed";
+    host->Frames(1);
+    EXPECT_EQ(Counts().redraws, before.redraws + 3);
+    EXPECT_EQ(Counts().partial, before.partial + 2);
+}
+
+TEST_F(RedrawTest, ADriftSmallerThanAPixelWaitsUntilItShows) {
+    BuildPanel();
+    const auto before = Counts();
+    for (int i = 0; i < 4; ++i) {
+        panel->rect().anchoredPosition.x += 0.1f;
+        host->Frames(1);
+    }
+    EXPECT_EQ(Counts().redraws, before.redraws) << "four tenths of a pixel";
+    for (int i = 0; i < 3; ++i) {
+        panel->rect().anchoredPosition.x += 0.1f;
+        host->Frames(1);
+    }
+    EXPECT_GT(Counts().redraws, before.redraws) << "past half a pixel, it moves on the canvas";
+}
+
 TEST_F(RedrawTest, TweensAndRoutinesRedrawWhileTheyMoveThingsAndNoLonger) {
     BuildPanel();
     auto before = Counts();

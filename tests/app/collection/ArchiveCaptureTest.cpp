@@ -1,6 +1,7 @@
 // Pictures of the archive and of a doll, for a person to look at: written
 // only when GLIMMER_CAPTURE_DIR names a folder. The test itself checks that
 // the doll's layers all arrived and stack as one figure.
+#include <chrono>
 #include <cstdlib>
 
 #include "engine/core/Random.h"
@@ -42,6 +43,12 @@ protected:
         std::string error;
         ASSERT_TRUE(host->Screenshot(std::string(dirName) + "/" + name, error)) << error;
     }
+    // The pictures asked for so far arrive, however busy the machine: the
+    // asset worker is waited for, not a number of frames.
+    void Settle() {
+        EXPECT_TRUE(app::SpriteStreamer::SettlePictures(std::chrono::seconds(30)));
+        host->Frames(1);
+    }
     bool real = false;
 };
 
@@ -68,11 +75,13 @@ TEST_F(ArchiveCaptureTest, TheDollOfAnOwnedCharacterStandsAssembledAndBlinks) {
     game::PutCursed(Main()->CursedCharRef, bred);
     OpenArchive();
     host->Seconds(1.0);
+    Settle();
     Capture("h12-archive.png");
     TapTile(Archive()->savedPortraitLookup[ch->CharID]->gameObject());
     Tap("CharacterArchiveView/Detail/IcoGene");
     ASSERT_TRUE(Visible("CharacterArchiveView/Detail/doll2D"));
     host->Seconds(1.5);
+    Settle();
     auto* doll = dynamic_cast<game::DollHolder2D*>(Archive()->doll2D.get());
     ASSERT_NE(doll, nullptr);
     int shown = 0;
@@ -99,6 +108,7 @@ TEST_F(ArchiveCaptureTest, TheDollOfAnOwnedCharacterStandsAssembledAndBlinks) {
     TapTile(Archive()->savedCursedPortraits.front()->gameObject());
     Archive()->CharScroll->SetVerticalNormalizedPosition(0.0f);
     host->Seconds(1.0);
+    Settle();
     EXPECT_TRUE(Visible("Detail/doll2D"));
     Capture("h12-bred-tile-and-doll.png");
 
@@ -112,6 +122,7 @@ TEST_F(ArchiveCaptureTest, TheDollOfAnOwnedCharacterStandsAssembledAndBlinks) {
     engine::Random::Seed(21);
     doll->MixChars({chibi, adult});
     host->Seconds(1.0);
+    Settle();
     EXPECT_EQ(doll->pendingMixAnswers(), 0);
     EXPECT_FALSE(doll->cursedChar->CurseSave.empty());
     Capture("h12-mix.png");
