@@ -113,15 +113,6 @@ bool InstallGameServices(engine::Host& host, const GameServicesOptions& options,
             engine::Log::Line("screenshot: pictures still loading after ", kPictureWait.count(), " s; captured without them");
     });
 
-    // Sound, and the share sheet with the screen it captures.
-    platform::audio::SetShared(std::make_unique<platform::audio::SdlMixerAudio>(options.assetRoot));
-    platform::share::SetShared(std::make_unique<platform::share::DesktopShareSheet>());
-    platform::share::SetScreenCapture([renderer = &host.renderer()](platform::share::CapturedImage& out, std::string& why) {
-        out.width = 1920;
-        out.height = 1080;
-        return renderer->ReadPixels(out.rgba, why);
-    });
-
     // Texts.
     if (auto csv = platform::assets::Shared().LoadText("Text/localization")) {
         platform::Localization table;
@@ -155,7 +146,7 @@ bool InstallGameServices(engine::Host& host, const GameServicesOptions& options,
 
     WireBackKey(host.events(), host.scene());
 
-    // The save files open last: their key has been deriving on its own
+    // The save files open now: their key has been deriving on its own
     // thread since the start, and everything above needed none of it.
     platform::storage::StorageSettings storage;
     storage.dataDir = dataDir;
@@ -165,6 +156,16 @@ bool InstallGameServices(engine::Host& host, const GameServicesOptions& options,
         error = why;
         return false;
     }
+
+    // Sound, and the share sheet with the screen it captures: only once the
+    // saves are open, so that a start refused for them says just that.
+    platform::audio::SetShared(std::make_unique<platform::audio::SdlMixerAudio>(options.assetRoot));
+    platform::share::SetShared(std::make_unique<platform::share::DesktopShareSheet>());
+    platform::share::SetScreenCapture([renderer = &host.renderer()](platform::share::CapturedImage& out, std::string& why) {
+        out.width = 1920;
+        out.height = 1080;
+        return renderer->ReadPixels(out.rgba, why);
+    });
 
     MainScreenConfig config;
     config.links = options.links;
