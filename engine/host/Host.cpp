@@ -50,24 +50,30 @@ void Host::PollInput() {
 }
 
 void Host::Render() {
-    const std::uint64_t before = UiSystem::Stamp(*scene_);
-    if (drawn_ && !redrawForced_ && before == drawnStamp_ && layoutSettled_) {
+    const UiSystem::Stamps now = UiSystem::Stamp(*scene_);
+    const bool layoutDue = !drawn_ || redrawForced_ || now.layout != laidOut_ || !layoutSettled_;
+    if (!layoutDue && now.draw == drawnStamp_) {
         ++counts_.unchanged;
         return;
     }
-    LayOutAndDraw(before);
+    LayOutAndDraw(now, layoutDue);
 }
 
-void Host::LayOutAndDraw(std::uint64_t before) {
-    UiSystem::Layout(*scene_);
-    ++counts_.layouts;
-    const std::uint64_t after = UiSystem::Stamp(*scene_, nextLooks_);
-    // A pass that moved something (a fitter sized by a child sized later in
-    // the same pass) is followed by one more, to see whether it has come to rest.
-    layoutSettled_ = after == before;
+void Host::LayOutAndDraw(const UiSystem::Stamps& before, bool layout) {
+    if (layout) {
+        UiSystem::Layout(*scene_);
+        ++counts_.layouts;
+    }
+    const UiSystem::Stamps after = UiSystem::Stamp(*scene_, nextLooks_, renderer_->ShownPixelSize());
+    if (layout) {
+        // A pass that moved something (a fitter sized by a child sized later
+        // in the same pass) is followed by one more, to see whether it rests.
+        layoutSettled_ = after.layout == before.layout;
+        laidOut_ = after.layout;
+    }
     const bool whole = !drawn_ || redrawForced_;
     Rect area;
-    if (!whole && after == drawnStamp_) {
+    if (!whole && after.draw == drawnStamp_) {
         ++counts_.unchanged;
     } else if (whole || !UiSystem::ChangedArea(looks_, nextLooks_, area)) {
         DrawCanvas(nullptr);
@@ -80,7 +86,7 @@ void Host::LayOutAndDraw(std::uint64_t before) {
     looks_.swap(nextLooks_);
     // Both lists grown alike now, so steady frames allocate nothing later.
     if (nextLooks_.capacity() < looks_.size()) nextLooks_.reserve(looks_.capacity());
-    drawnStamp_ = after;
+    drawnStamp_ = after.draw;
     drawn_ = true;
     redrawForced_ = false;
 }
@@ -95,7 +101,7 @@ void Host::DrawCanvas(const Rect* area) {
 
 void Host::RenderNow() {
     redrawForced_ = true;
-    LayOutAndDraw(UiSystem::Stamp(*scene_));
+    LayOutAndDraw(UiSystem::Stamp(*scene_), true);
 }
 
 void Host::SetApplicationPaused(bool paused) {

@@ -56,9 +56,10 @@ public:
     // What the frames' draws did. A frame whose scene looks as it did at the
     // last draw lays out nothing and draws nothing: the canvas (and the
     // window) keep the last picture. One where only some pictures and boxes
-    // changed draws just the area they cover, before and after. The frame
-    // after a layout that moved something lays out once more, to see whether
-    // it has come to rest.
+    // changed draws just the area they cover, before and after. Layout runs
+    // only when something it reads changed (a text, a size, a group's
+    // settings, a child shown or hidden), and on the frame after a layout
+    // that moved something, to see whether it has come to rest.
     struct DrawCounts {
         std::uint64_t layouts = 0;    // layout passes over the whole scene
         std::uint64_t redraws = 0;    // canvases drawn (and shown in the window)
@@ -94,9 +95,9 @@ private:
     Host() = default;
     void PollInput();
     void Render();
-    // Lays out, then draws what changed since the last draw (everything when
-    // a redraw is forced); `before` is the scene's stamp now.
-    void LayOutAndDraw(std::uint64_t before);
+    // Lays out when `layout`, then draws what changed since the last draw
+    // (everything when a redraw is forced); `before` is the scene's stamp now.
+    void LayOutAndDraw(const UiSystem::Stamps& before, bool layout);
     // The whole canvas, or only `area` of it.
     void DrawCanvas(const Rect* area);
 
@@ -110,6 +111,7 @@ private:
     bool paused_ = false;
     DrawCounts counts_;
     std::uint64_t drawnStamp_ = 0;  // the scene's stamp when the canvas was last drawn
+    std::uint64_t laidOut_ = 0;     // its layout stamp after the last layout pass
     std::vector<ObjectLook> looks_;  // each object's look then, in draw order
     std::vector<ObjectLook> nextLooks_;
     bool drawn_ = false;

@@ -192,6 +192,14 @@ void Renderer::BeginFrame(Color clear, const Rect& area) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
+float Renderer::ShownPixelSize() const {
+    if (window_ == nullptr) return 1.0f;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return 1.0f;
+    const float scale = std::min(static_cast<float>(w) / kCanvasWidth, static_cast<float>(h) / kCanvasHeight);
+    return scale >= 1.0f ? 1.0f : 1.0f / scale;
+}
+
 void Renderer::ClearNow() {
     clearPending_ = false;
     const SDL_Color c = ToSdl(clear_);

@@ -134,6 +134,11 @@ public:
     // The canvas as RGBA bytes, row by row, kCanvasWidth x kCanvasHeight.
     bool ReadPixels(std::vector<std::uint8_t>& rgba, std::string& error);
 
+    // How many canvas units one pixel of what is shown spans: 1 off-screen,
+    // 1.5 in a 1280x720 window, never below 1 (a larger window shows the
+    // canvas's own pixels enlarged).
+    float ShownPixelSize() const;
+
     // Window pixels (e.g. a touch position scaled to the window) to canvas
     // coordinates through the letterbox. Headless: identity.
     Vec2 WindowToCanvas(float windowX, float windowY) const;

@@ -57,6 +57,9 @@ public:
     // draws nothing (see DrawStamp.h). Components that only run code add
     // nothing: what they change is stamped by the widgets they change.
     virtual void StampDrawState(DrawStamp& /*stamp*/) const {}
+    // The same for what decides the layout (a group's spacing, a label's
+    // text and size): while none of it changes, no layout pass runs.
+    virtual void StampLayoutState(DrawStamp& /*stamp*/) const {}
 
 protected:
     virtual void Awake() {}

@@ -28,7 +28,7 @@ public:
     float flexibleWidth = -1;
     float flexibleHeight = -1;
 
-    void StampDrawState(DrawStamp& stamp) const override {
+    void StampLayoutState(DrawStamp& stamp) const override {
         stamp.Add(ignoreLayout);
         stamp.Add(Vec2{preferredWidth, preferredHeight});
         stamp.Add(Vec2{flexibleWidth, flexibleHeight});
@@ -45,7 +45,7 @@ public:
     // Size of this object that fits every child, padding included.
     virtual Vec2 PreferredSize() = 0;
     // Subclasses add their own settings after these.
-    void StampDrawState(DrawStamp& stamp) const override {
+    void StampLayoutState(DrawStamp& stamp) const override {
         stamp.Add(Vec2{padding.left, padding.right});
         stamp.Add(Vec2{padding.top, padding.bottom});
         stamp.Add(childAlignment);
@@ -74,8 +74,8 @@ public:
 
     void SetLayout() override;
     Vec2 PreferredSize() override;
-    void StampDrawState(DrawStamp& stamp) const override {
-        LayoutGroup::StampDrawState(stamp);
+    void StampLayoutState(DrawStamp& stamp) const override {
+        LayoutGroup::StampLayoutState(stamp);
         stamp.Add(vertical_);
         stamp.Add(spacing);
         stamp.Add(childControlWidth);
@@ -114,8 +114,8 @@ public:
 
     void SetLayout() override;
     Vec2 PreferredSize() override;
-    void StampDrawState(DrawStamp& stamp) const override {
-        LayoutGroup::StampDrawState(stamp);
+    void StampLayoutState(DrawStamp& stamp) const override {
+        LayoutGroup::StampLayoutState(stamp);
         stamp.Add(cellSize);
         stamp.Add(spacing);
         stamp.Add(constraint);
@@ -131,7 +131,7 @@ public:
     Fit horizontalFit = Fit::Unconstrained;
     Fit verticalFit = Fit::PreferredSize;
 
-    void StampDrawState(DrawStamp& stamp) const override {
+    void StampLayoutState(DrawStamp& stamp) const override {
         stamp.Add(horizontalFit);
         stamp.Add(verticalFit);
     }

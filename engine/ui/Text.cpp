@@ -58,6 +58,10 @@ Vec2 Text::PreferredSize(float maxWidth) {
 
 void Text::StampDrawState(DrawStamp& stamp) const {
     Graphic::StampDrawState(stamp);
+    StampLayoutState(stamp);
+}
+
+void Text::StampLayoutState(DrawStamp& stamp) const {
     stamp.Add(std::string_view(text));
     stamp.Add(fontSize);
     stamp.Add(bold);

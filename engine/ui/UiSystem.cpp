@@ -151,30 +151,43 @@ bool BoundsOf(const GameObject& o, const CanvasFrame& frame, Rect& out) {
 // that moving an object to another parent changes the stamp too. With
 // `looks`, each object's look is collected too, with the frame, alpha and
 // clip the draw walk gives it.
-void StampTree(const GameObject& o, DrawStamp& s, std::vector<ObjectLook>* looks, const CanvasFrame& parent, float alpha,
-               const Rect& clip) {
+// `l` takes what the layout reads: the tree, the rects but for their scale
+// (layouts size and place unscaled), and the components' layout state.
+void StampTree(const GameObject& o, DrawStamp& s, DrawStamp& l, std::vector<ObjectLook>* looks, const CanvasFrame& parent,
+               float alpha, const Rect& clip, float pixel) {
     if (!o.activeInHierarchy() || o.pendingDestroy()) return;
-    s.Add((static_cast<std::uint64_t>(o.componentCount()) << 8) | 0x5Bu);
+    const std::uint64_t open = (static_cast<std::uint64_t>(o.componentCount()) << 8) | 0x5Bu;
+    s.Add(open);
+    l.Add(open);
     const RectTransform& rt = o.rect();
-    s.Add(rt.anchorMin);
-    s.Add(rt.anchorMax);
-    s.Add(rt.pivot);
-    s.Add(rt.anchoredPosition);
-    s.Add(rt.sizeDelta);
+    for (DrawStamp* d : {&s, &l}) {
+        d->Add(rt.anchorMin);
+        d->Add(rt.anchorMax);
+        d->Add(rt.pivot);
+        d->Add(rt.anchoredPosition);
+        d->Add(rt.sizeDelta);
+    }
     s.Add(rt.localScale);
     DrawStamp own;
     for (std::size_t i = 0; i < o.componentCount(); ++i) {
         const Component& c = o.component(i);
         // The type too: a component swapped for another of other looks
         // with the same fields must not pass for it.
-        own.Add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&typeid(c))));
+        const auto type = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&typeid(c)));
+        own.Add(type);
         own.Add(c.enabled());
-        if (c.enabled()) c.StampDrawState(own);
+        l.Add(type);
+        l.Add(c.enabled());
+        if (c.enabled()) {
+            c.StampDrawState(own);
+            c.StampLayoutState(l);
+        }
     }
     s.Add(own.value());
     if (looks == nullptr) {
-        for (std::size_t i = 0; i < o.childCount(); ++i) StampTree(o.child(i), s, nullptr, parent, alpha, clip);
+        for (std::size_t i = 0; i < o.childCount(); ++i) StampTree(o.child(i), s, l, nullptr, parent, alpha, clip, pixel);
         s.Add(std::uint64_t{0x5D});
+        l.Add(std::uint64_t{0x5D});
         return;
     }
     const CanvasFrame frame = parent.Child(rt);
@@ -183,13 +196,13 @@ void StampTree(const GameObject& o, DrawStamp& s, std::vector<ObjectLook>* looks
     DrawStamp seen;
     seen.Add(own.value());
     // Its box as laid out (a label's lines depend on it), and where that box
-    // lands on the canvas in whole pixels: a slow scale or drift moves an
-    // edge by a twentieth of a pixel a frame, which no one can see, and
-    // redrawing (and showing) the canvas for it would cost every frame.
+    // lands in whole pixels as shown: a slow scale or drift moves an edge by
+    // a twentieth of a pixel a frame, which no one can see, and redrawing
+    // (and showing) the canvas for it would cost every frame.
     seen.Add(frame.size);
     const Rect placed = frame.ToRect();
-    seen.Add(Vec2{std::round(placed.x), std::round(placed.y)});
-    seen.Add(Vec2{std::round(placed.x + placed.w), std::round(placed.y + placed.h)});
+    seen.Add(Vec2{std::round(placed.x / pixel), std::round(placed.y / pixel)});
+    seen.Add(Vec2{std::round((placed.x + placed.w) / pixel), std::round((placed.y + placed.h) / pixel)});
     seen.Add(a);
     seen.Add(clip);
     look.stamp = seen.value();
@@ -197,15 +210,16 @@ void StampTree(const GameObject& o, DrawStamp& s, std::vector<ObjectLook>* looks
     if (look.bounded) look.bounds = Intersect(look.bounds, clip);
     looks->push_back(look);
     const Rect inner = HasMask(o) ? Intersect(clip, frame.ToRect()) : clip;
-    for (std::size_t i = 0; i < o.childCount(); ++i) StampTree(o.child(i), s, looks, frame, a, inner);
+    for (std::size_t i = 0; i < o.childCount(); ++i) StampTree(o.child(i), s, l, looks, frame, a, inner, pixel);
     s.Add(std::uint64_t{0x5D});
+    l.Add(std::uint64_t{0x5D});
 }
 
-std::uint64_t StampScene(const Scene& scene, std::vector<ObjectLook>* looks) {
-    DrawStamp s;
+UiSystem::Stamps StampScene(const Scene& scene, std::vector<ObjectLook>* looks, float pixel) {
+    DrawStamp s, l;
     const Rect all = kCanvas.ToRect();
-    for (std::size_t i = 0; i < scene.rootCount(); ++i) StampTree(scene.root(i), s, looks, kCanvas, 1.0f, all);
-    return s.value();
+    for (std::size_t i = 0; i < scene.rootCount(); ++i) StampTree(scene.root(i), s, l, looks, kCanvas, 1.0f, all, pixel);
+    return {s.value(), l.value()};
 }
 
 }  // namespace
@@ -217,11 +231,11 @@ void UiSystem::Layout(Scene& scene) {
     }
 }
 
-std::uint64_t UiSystem::Stamp(const Scene& scene) { return StampScene(scene, nullptr); }
+UiSystem::Stamps UiSystem::Stamp(const Scene& scene) { return StampScene(scene, nullptr, 1.0f); }
 
-std::uint64_t UiSystem::Stamp(const Scene& scene, std::vector<ObjectLook>& looks) {
+UiSystem::Stamps UiSystem::Stamp(const Scene& scene, std::vector<ObjectLook>& looks, float pixel) {
     looks.clear();
-    return StampScene(scene, &looks);
+    return StampScene(scene, &looks, pixel > 1.0f ? pixel : 1.0f);
 }
 
 bool UiSystem::ChangedArea(const std::vector<ObjectLook>& before, const std::vector<ObjectLook>& after, Rect& area) {

@@ -36,13 +36,22 @@ public:
     static void Draw(Scene& scene, Renderer& renderer);
     // Only the layout groups and fitters of every active root.
     static void Layout(Scene& scene);
-    // A fingerprint of how the scene would be laid out and drawn now: equal
-    // stamps draw the same canvas (see engine/scene/DrawStamp.h).
-    static std::uint64_t Stamp(const Scene& scene);
+    // Fingerprints of the scene as it is now: equal `draw` stamps draw the
+    // same canvas, equal `layout` stamps lay out the same (see
+    // engine/scene/DrawStamp.h).
+    struct Stamps {
+        std::uint64_t draw = 0;
+        std::uint64_t layout = 0;
+        bool operator==(const Stamps&) const = default;
+    };
+    static Stamps Stamp(const Scene& scene);
     // The same, and each drawn object's look in draw order into `looks`
     // (emptied first). Two frames with looks of the same length differ on
-    // the canvas only inside the bounds of the looks that differ.
-    static std::uint64_t Stamp(const Scene& scene, std::vector<ObjectLook>& looks);
+    // the canvas only inside the bounds of the looks that differ. `pixel` is
+    // the size in canvas units of one pixel as shown (see
+    // Renderer::ShownPixelSize): an object's place counts as changed once
+    // an edge moved to another shown pixel.
+    static Stamps Stamp(const Scene& scene, std::vector<ObjectLook>& looks, float pixel = 1.0f);
     // The canvas area that differs between two frames' looks, in whole
     // pixels; false when it cannot be told and the whole canvas must be drawn.
     // An empty `area` with true: nothing drawn changed.

@@ -174,6 +174,33 @@ TEST_F(RedrawTest, APictureOrBoxThatChangesIsDrawnAgainOnlyWhereItIs) {
     EXPECT_EQ(Counts().partial, before.partial + 2);
 }
 
+TEST_F(RedrawTest, OnlyWhatALayoutReadsRunsALayoutPass) {
+    BuildPanel();
+    struct Case {
+        const char* what;
+        std::function<void(RedrawTest&)> change;
+        bool laidOut;
+    };
+    const std::vector<Case> cases = {
+        {"a colour", [](RedrawTest& t) { t.box->color.g += 0.5f; }, false},
+        {"a scale", [](RedrawTest& t) { t.box->gameObject().rect().localScale.x *= 0.5f; }, false},
+        {"a picture", [](RedrawTest& t) { t.picture->sprite->texture = t.Green(); }, false},
+        {"a text", [](RedrawTest& t) { t.label->text += "!"; }, true},
+        {"a size", [](RedrawTest& t) { t.box->gameObject().rect().sizeDelta.y += 20; }, true},
+        {"a group's spacing", [](RedrawTest& t) { t.panel->GetComponent<engine::VerticalLayoutGroup>()->spacing += 5; }, true},
+        {"a child hidden", [](RedrawTest& t) { t.picture->gameObject().SetActive(false); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host->Frames(3);
+        const auto before = Counts();
+        c.change(*this);
+        host->Frames(1);
+        EXPECT_EQ(Counts().layouts > before.layouts, c.laidOut);
+        EXPECT_EQ(Counts().redraws, before.redraws + 1);
+    }
+}
+
 TEST_F(RedrawTest, ADriftSmallerThanAPixelWaitsUntilItShows) {
     BuildPanel();
     const auto before = Counts();
