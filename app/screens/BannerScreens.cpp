@@ -380,6 +380,11 @@ void BuildRatesPanel(GameObject& parent, game::BannerView& view) {
     scroll.content = &content;
     scroll.viewport = &viewport;
 
+    // First in the list: the chances and the player's own pity, filled on opening.
+    auto& odds = Label(content, "RatesOdds", 0, 0, 1420, 300, "", 28, kInk, TextAnchor::UpperLeft);
+    odds.wrap = true;
+    view.RatesOddsTxt = &odds;
+
     static const char* kTitles[3][2] = {{"RatesFeatured", "Featured"},
                                         {"Rates5Star", "5-Star Items"},
                                         {"Rates4Star", "4-Star Items"}};

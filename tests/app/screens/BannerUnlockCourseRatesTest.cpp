@@ -184,9 +184,14 @@ TEST_F(RatesTest, CharacterBannerListsFeaturedFirstAndSkipsThemBelow) {
     EXPECT_TRUE(Has(featured, Char(31)->Name));
     // Emberlyn is standard on 1.5 too, but is listed once, as featured.
     EXPECT_FALSE(Has(Area(2), Char(31)->Name));
-    // The filler weapon sits in the featured 4-star weapons, so it is not listed.
-    EXPECT_FALSE(Has(Area(2), WepData().data[1]->Name));
+    // The filler in the featured 4-star weapons is never drawn on a character
+    // banner, so it does not hide the same weapon among the standard ones,
+    // which can drop here.
+    EXPECT_TRUE(Has(Area(2), WepData().data[1]->Name));
     EXPECT_TRUE(Has(Area(1), Char(17)->Name));
+    // A character banner gives no 5-star weapon, so none is listed.
+    for (const auto& w : schedule->pools.standardWep5) EXPECT_FALSE(Has(Area(1), w->Name)) << w->Name;
+    ASSERT_FALSE(schedule->pools.standardWep5.empty());
     // Tiles paint once the list is on screen.
     host->Frames(1);
     for (const auto& t : view->spawnedRateupPorts) EXPECT_TRUE(t->didSet);
@@ -220,8 +225,11 @@ TEST_F(RatesTest, StandardAndWeaponBanners) {
     ASSERT_EQ(featured.size(), 7u);
     EXPECT_EQ(featured[0], Char(1052)->Name);
     EXPECT_EQ(featured[1], Char(1053)->Name);
-    EXPECT_TRUE(Has(Area(1), Char(17)->Name));  // standard 5-star characters
-    EXPECT_TRUE(Has(Area(2), Char(1)->Name));   // and 4-star ones
+    // The weapon banner gives no 5-star character, but 4-star ones.
+    EXPECT_FALSE(Has(Area(1), Char(17)->Name));
+    ASSERT_FALSE(schedule->pools.standardWep5.empty());
+    for (const auto& w : schedule->pools.standardWep5) EXPECT_TRUE(Has(Area(1), w->Name)) << w->Name;
+    EXPECT_TRUE(Has(Area(2), Char(1)->Name));
     EXPECT_FALSE(Has(Area(2), Char(1016)->Name));
 }
 
