@@ -64,9 +64,10 @@ RarityRates Rarity(BannerKind kind, int wishSize, int warmupPulls, int averagedP
 }
 
 const Consolidated& ConsolidatedRates(BannerKind kind) {
-    static std::array<Consolidated, 3> cache;
-    static std::array<std::once_flag, 3> once;
-    const auto k = static_cast<std::size_t>(kind);
+    // The character and standard banners share their rarity rules.
+    static std::array<Consolidated, 2> cache;
+    static std::array<std::once_flag, 2> once;
+    const std::size_t k = kind == BannerKind::Weapon ? 1 : 0;
     std::call_once(once[k], [&] {
         const RarityRates one = Rarity(kind, 1);
         const RarityRates ten = Rarity(kind, 10);
