@@ -210,7 +210,7 @@ void MainWishViewController::OwnMainCharacters() {
 // ---- refused saves ----------------------------------------------------------
 
 void MainWishViewController::SavesRefused() {
-    engine::Log::Line("saves refused: the screen goes back to what is stored");
+    engine::Log::Warn("saves refused: the screen goes back to what is stored");
     RestoreStoredState();
     // A wish of the refused frame shows items the player does not have.
     if (CancelWishAnim) CancelWishAnim();

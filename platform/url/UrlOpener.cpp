@@ -28,11 +28,11 @@ bool Acceptable(const std::string& address) {
 
 bool SdlUrlOpener::Open(const std::string& address) {
     if (!Acceptable(address)) {
-        engine::Log::Line("refusing to open address ", address);
+        engine::Log::Warn("refusing to open address ", address);
         return false;
     }
     if (SDL_OpenURL(address.c_str()) != 0) {
-        engine::Log::Line("could not open address ", address, ": ", SDL_GetError());
+        engine::Log::Warn("could not open address ", address, ": ", SDL_GetError());
         return false;
     }
     return true;
