@@ -12,6 +12,7 @@
 #include <chrono>
 #include <ctime>
 #include <exception>
+#include <optional>
 #include <typeinfo>
 
 #include "engine/core/Log.h"
@@ -349,16 +350,17 @@ namespace {
 constexpr std::int32_t kSiblingAppBonusFates = 10;
 constexpr std::int32_t kReviewBonusFates = 10;
 
-// Whole days from now until the sibling app's release, 0 once it is out.
-std::int64_t DaysUntilSiblingRelease() {
+// Whole days from now until the sibling app's release (0 on its last day);
+// none once it is out, when the countdown has nothing left to say.
+std::optional<std::int64_t> DaysUntilSiblingRelease() {
     std::tm release{};
     release.tm_year = 2023 - 1900;
     release.tm_mon = 2;
     release.tm_mday = 7;
     const auto releaseAt = std::chrono::system_clock::from_time_t(timegm(&release));
     const auto left = releaseAt - platform::clock::Now();
-    const auto days = std::chrono::duration_cast<std::chrono::hours>(left).count() / 24;
-    return days < 0 ? 0 : days;
+    if (left <= std::chrono::system_clock::duration::zero()) return std::nullopt;
+    return std::chrono::duration_cast<std::chrono::hours>(left).count() / 24;
 }
 }  // namespace
 
@@ -368,8 +370,9 @@ void MainWishViewController::SetupButtons() {
         mail->onClick.AddListener([this] { ShowPopUpConvert("unlockSpamMail", 0, false); });
     }
     if (auto* t = BC_ReleaseDesc.get()) {
-        const std::int64_t days = DaysUntilSiblingRelease();
-        t->text = platform::Loc().FormatPlural("BC_ReleaseInfo", days, {std::to_string(days)});
+        const std::optional<std::int64_t> days = DaysUntilSiblingRelease();
+        if (days) t->text = platform::Loc().FormatPlural("BC_ReleaseInfo", *days, {std::to_string(*days)});
+        t->gameObject().SetActive(days.has_value());
     }
     Show(BC_Incentive, PrefKeys::DidGetBC.Get() != 1);
     Wire(BC_GetPrimo, [this] {

@@ -319,6 +319,36 @@ TEST_F(MainScreenTest, ATwentyDigitPlaceholderInTheTextsDoesNotStopTheStart) {
     EXPECT_EQ(handed.size(), 1u);
 }
 
+// The sister game's countdown counts the whole days to its release and
+// goes once the release has come, rather than promising it in 0 days for ever.
+TEST_F(MainScreenTest, TheSisterGameCountdownEndsAtItsRelease) {
+    using namespace std::chrono;
+    struct Case {
+        const char* when;
+        sys_seconds now;
+        const char* shown;  // nullptr: hidden
+    };
+    const Case cases[] = {
+        {"5 days 15 hours before", sys_days{year{2023} / 3 / 1} + hours{9}, "Our sister game arrives in 5 days!"},
+        {"25 hours before", sys_days{year{2023} / 3 / 5} + hours{23}, "Our sister game arrives in 1 day!"},
+        {"12 hours before", sys_days{year{2023} / 3 / 6} + hours{12}, "Our sister game arrives in 0 days!"},
+        {"at the release", sys_days{year{2023} / 3 / 7}, nullptr},
+        {"years after", sys_days{year{2026} / 10 / 1} + hours{9}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        clock->Set(c.now);
+        Restart();
+        if (c.shown) {
+            EXPECT_TRUE(Visible("BC_ReleaseDesc"));
+            EXPECT_EQ(TextOf("BC_ReleaseDesc"), c.shown);
+        } else {
+            EXPECT_FALSE(Visible("BC_ReleaseDesc"));
+        }
+        EXPECT_TRUE(Visible("BC_GetPrimo")) << "the link itself stays";
+    }
+}
+
 TEST_F(MainScreenTest, SmallControlsOpenTheirLinksAndGrantTheirBonusOnce) {
     Tap("ChooseBoy");
     Tap("BC_GetPrimo");
