@@ -159,7 +159,7 @@ bool InstallGameServices(engine::Host& host, const GameServicesOptions& options,
     platform::ads::SetNetwork(ads);
     platform::analytics::SetService(
         std::make_shared<platform::analytics::JsonLinesAnalytics>(platform::analytics::DefaultEventFile(dataDir)));
-    if (options.realUrlOpener) platform::url::SetOpener(std::make_shared<platform::url::SdlUrlOpener>());
+    if (options.realUrlOpener) platform::url::SetOpener(std::make_shared<platform::url::SystemUrlOpener>());
 
     WireBackKey(host.events(), host.scene());
 

@@ -163,7 +163,7 @@ void MainWishViewController::Start() {
     Show(McChooserObj, PrefKeys::ChoseStarterOnMainScreen.Get() == 0);
     Wire(ChooseBoy, [this] { ChooseStarter(1); });
     Wire(ChooseGirl, [this] { ChooseStarter(2); });
-    Wire(ButtJoinDiscord, [this] { platform::url::OpenURL(settings.chatInviteLink); });
+    Wire(ButtJoinDiscord, [this] { OpenLink(settings.chatInviteLink); });
 
     // 5, 6, 7
     SetBannerType("limited");
@@ -382,7 +382,7 @@ void MainWishViewController::SetupButtons() {
             RefreshMoney();
             Show(BC_Incentive, false);
         }
-        platform::url::OpenURL(settings.siblingAppPage);
+        OpenLink(settings.siblingAppPage);
     });
     Wire(DoOpenBattle, [this] {
         if (ResetBattleChooser) ResetBattleChooser();
@@ -427,8 +427,23 @@ void MainWishViewController::SetupButtons() {
     if (auto* view = Banners ? Banners->View.get() : nullptr) view->WireControls();
 }
 
-void MainWishViewController::OnClickReview() {
-    platform::url::OpenURL("market://details?id=" + settings.appIdentifier);
+void MainWishViewController::OnClickReview() { OpenLink("market://details?id=" + settings.appIdentifier); }
+
+// --- Outside links ----------------------------------------------------------------
+
+void MainWishViewController::OpenLink(const std::string& address) {
+    if (!platform::url::OpenURL(address)) ShowLinkNotOpened(address);
+}
+
+void MainWishViewController::Update() {
+    for (const std::string& address : platform::url::Opener().TakeFailures()) ShowLinkNotOpened(address);
+}
+
+void MainWishViewController::ShowLinkNotOpened(const std::string& address) {
+    if (auto* t = StorageNoticeTxt.get())
+        t->text = platform::Localization::FillPlaceholders(platform::Loc().Get(kLinkNotOpenedKey, kLinkNotOpenedText),
+                                                           {address});
+    Show(StorageNotice, true);
 }
 
 // ---- rewards, reset ------------------------------------------------------------

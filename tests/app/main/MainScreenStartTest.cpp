@@ -349,6 +349,39 @@ TEST_F(MainScreenTest, TheSisterGameCountdownEndsAtItsRelease) {
     }
 }
 
+// A link that cannot be opened, refused at once or failing once the system's
+// opener has answered, is told to the player with its address.
+TEST_F(MainScreenTest, ALinkThatCannotBeOpenedIsToldToThePlayer) {
+    using Outcome = platform::url::RecordingUrlOpener::Outcome;
+    Tap("ChooseBoy");
+    struct Case {
+        Outcome outcome;
+        const char* control;
+        const char* address;
+    };
+    const Case cases[] = {
+        {Outcome::Opens, "BC_GetPrimo", nullptr},
+        {Outcome::FailsLater, "BC_GetPrimo", "https://store.test/sibling"},
+        {Outcome::Refused, "ButtJoinDiscord", "https://chat.test/invite"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        urls->outcome = c.outcome;
+        Tap(c.control);
+        host->Frames(1);
+        if (!c.address) {
+            EXPECT_FALSE(Visible("StorageNotice"));
+            continue;
+        }
+        ASSERT_TRUE(Visible("StorageNotice"));
+        EXPECT_EQ(TextOf("StorageNotice/StorageNoticeTxt"),
+                  std::string("This link could not be opened: no web browser took it. The address is ") + c.address);
+        Tap("CloseStorageNotice");
+        host->Frames(1);
+        EXPECT_FALSE(Visible("StorageNotice")) << "told once";
+    }
+}
+
 TEST_F(MainScreenTest, SmallControlsOpenTheirLinksAndGrantTheirBonusOnce) {
     Tap("ChooseBoy");
     Tap("BC_GetPrimo");
