@@ -248,7 +248,8 @@ void BuildHolidayCard(GameObject& root, BreederScreens& out) {
     auto& card = panel.AddComponent<game::HolidayCardView>();
 
     // Lantern red with a gold rim.
-    Panel(panel, "Rim", 250, 90, 1420, 900, kGold, 48).raycastTarget = false;
+    auto& rim = Panel(panel, "Rim", 250, 90, 1420, 900, kGold, 48);
+    rim.raycastTarget = false;
     Panel(panel, "Face", 262, 102, 1396, 876, Color{0.62f, 0.10f, 0.12f, 1.0f}, 42).raycastTarget = false;
     auto& splash = Picture(panel, "CharSplash", 300, 150, 560, 780);
     auto& icon = Picture(panel, "CharIcon", 1480, 130, 140, 140);
@@ -276,6 +277,7 @@ void BuildHolidayCard(GameObject& root, BreederScreens& out) {
     game::AddPlaySound(close, game::ClipToPlay::popOut);
     engine::Handle<game::HolidayCardView> self(&card);
     close.onClick.AddListener([self] { if (self) self->CloseNext(); });
+    CloseOnBackdrop(panel, [self] { if (self) self->CloseNext(); }, &rim.gameObject());
 
     panel.SetActive(false);
     out.holiday = &card;

@@ -54,6 +54,7 @@ TEST_F(PopUpCloseTest, EscapeOrATapAroundTheCardClosesAPopUp) {
         {"StorageNotice", "StorageNotice/Card", [this] { Main()->StorageNotice->SetActive(true); }},
         {"ShowcaseLookupPanel", "ShowcaseLookupPanel/Card", [this] { Find("ShowcaseLookupPanel")->SetActive(true); }},
         {"PlayerCardView", "PlayerCardView/CardBg", [this] { Find("PlayerCardView")->SetActive(true); }},
+        {"HolidayCardView", "HolidayCardView/Rim", [this] { Find("HolidayCardView")->SetActive(true); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.card);
