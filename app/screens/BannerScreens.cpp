@@ -363,6 +363,7 @@ void BuildRatesPanel(GameObject& parent, game::BannerView& view) {
     close.onClick.AddListener([panelHandle] {
         if (GameObject* p = panelHandle.get()) p->SetActive(false);
     });
+    CloseOnBackdrop(panel);
 
     auto& viewportImg = Panel(panel, "RateScroller", 250, 180, 1420, 800, Color(0, 0, 0, 0));
     GameObject& viewport = viewportImg.gameObject();

@@ -69,14 +69,14 @@ bool PullEngine::CanWish() const {
 bool PullEngine::OnWish(int pullCount) {
     BannerKind kind;
     if (pullCount < 1 || !BannerKindOf(currentBanner, kind)) {
-        engine::Log::Line("OnWish refused: pull count ", pullCount, " on banner type '", currentBanner, "'");
+        engine::Log::Warn("OnWish refused: pull count ", pullCount, " on banner type '", currentBanner, "'");
         return false;
     }
     const pulls::BannerRules rules{kind, LatestBanner};
     const pulls::PoolSizes sizes = Pools.Sizes();
     // Drawing from an empty pool would hand out nothing for the fates spent.
     if (!pulls::PoolsReady(rules, sizes)) {
-        engine::Log::Line("OnWish refused: a pool of banner type ", currentBanner, " is empty");
+        engine::Log::Warn("OnWish refused: a pool of banner type ", currentBanner, " is empty");
         return false;
     }
     auto& prefs = platform::storage::Prefs();
