@@ -302,8 +302,8 @@ struct ModeSpec {
 
 const ModeSpec kModes[4] = {
     {"SelectSlimeButt", "SlimeValley_Desc",
-     "Tap your way through an endless valley of slimes. Every defeat drops primogems and teaches your party; every "
-     "tenth brings a boss."},
+     "Tap your way through an endless valley of slimes. Every defeat drops glimmerstones and gives your party "
+     "experience; every tenth brings a boss."},
     {"SelectGeneButt", "GeneSplicer_Desc",
      "Choose two to four characters with dolls and splice their looks into a brand-new character of your own."},
     {"SelectCardMakerButt", "Showcase_Desc", "Type a player's user id to see their showcase of characters."},
