@@ -6,7 +6,9 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
+#include "app/SpriteStreamer.h"
 #include "app/screens/BannerScreens.h"
 #include "app/screens/BreederScreens.h"
 #include "app/screens/ScreenKit.h"
@@ -463,6 +465,21 @@ game::BattleChooserView& BuildChooser(GameObject& root, game::MainWishViewContro
     return chooser;
 }
 
+// The battle's pictures are asked for when the hub opens: they arrive while
+// the player picks a party, so the battle's first frames neither wait for
+// its backdrop (the hub would show through) nor pay for decoding it.
+void PrefetchBattlePictures(game::BattleModeView& bm, const std::vector<game::CharacterPtr>& party) {
+    if (auto* area = bm.BattleAreaHolder.get()) {
+        std::vector<Image*> images;
+        area->GetComponentsInChildren(images, true);
+        for (auto* image : images) SpriteStreamer::Prefetch(image->sprite);
+    }
+    for (const auto& sprite : bm.EnemyNormalSprs) SpriteStreamer::Prefetch(sprite);
+    for (const auto& sprite : bm.EnemyHurtSprs) SpriteStreamer::Prefetch(sprite);
+    for (const auto& ch : party)
+        if (ch) SpriteStreamer::Prefetch(ch->Splash);
+}
+
 }  // namespace
 
 BattleScreens BuildBattleScreens(GameObject& root, game::MainWishViewController& mvc, const std::string& showcaseName) {
@@ -471,8 +488,12 @@ BattleScreens BuildBattleScreens(GameObject& root, game::MainWishViewController&
     out.battle = &BuildBattle(root, mvc);
     out.chooser->BMView = out.battle;
     engine::Handle<game::BattleChooserView> chooser(out.chooser);
-    mvc.ResetBattleChooser = [chooser] {
-        if (auto* c = chooser.get()) c->Reset();
+    engine::Handle<game::BattleModeView> battle(out.battle);
+    mvc.ResetBattleChooser = [chooser, battle] {
+        auto* c = chooser.get();
+        if (!c) return;
+        c->Reset();
+        if (auto* b = battle.get()) PrefetchBattlePictures(*b, c->selectedChars);
     };
     return out;
 }
