@@ -30,6 +30,7 @@
 #include "game/battle/BattleChooserView.h"
 #include "game/battle/BattleModeView.h"
 #include "game/collection/CharacterPortraitItem.h"
+#include "game/showcase/ShowcaseLookup.h"
 #include "game/wish/MainWishViewController.h"
 
 namespace app {
@@ -506,6 +507,16 @@ void LinkHubToActivities(engine::Scene& scene, game::BattleChooserView& chooser)
     };
     chooser.HoliCardSetInfo = [sc](const std::string& to, const std::string& from, const std::string& desc) {
         if (!ShowHolidayCard(*sc, to, from, desc)) engine::Log::Line("no holiday card in this scene");
+    };
+    // The hub's own drop-down offers the ids looked up before and fills its
+    // id field; with none remembered it stays hidden (not an empty box).
+    chooser.RebuildSavedUids = [hub] {
+        if (auto* h = hub.get())
+            if (auto* drop = h->savedUid.get()) game::ShowcaseLookup::FillSavedUids(*drop);
+    };
+    chooser.SavedUidChosen = [hub](int option) {
+        if (auto* h = hub.get())
+            if (auto* drop = h->savedUid.get()) game::ShowcaseLookup::ApplySavedUid(*drop, h->inputUid.get(), option);
     };
     chooser.GetPlayerInfo = [sc, hub] {
         auto* h = hub.get();
