@@ -217,8 +217,15 @@ void Renderer::FillSurface(const Rect& rect, Color color) {
     const int pitch = surface_->pitch;
     if (c.a == 255 && (x1 - x0) * (y1 - y0) >= 256 * 1024) {
         // Screen-sized: SDL's streaming fill wins once the rect outgrows the cache.
+        // SDL_FillRect obeys the canvas surface's own clip, which is what the
+        // software renderer set for its last queued draw (a scroll view's,
+        // say), not our clip: the rect is already cut to ours.
         const SDL_Rect big{x0, y0, x1 - x0, y1 - y0};
+        SDL_Rect rendererClip;
+        SDL_GetClipRect(surface_, &rendererClip);
+        SDL_SetClipRect(surface_, nullptr);
         SDL_FillRect(surface_, &big, SDL_MapRGBA(surface_->format, c.r, c.g, c.b, 255));
+        SDL_SetClipRect(surface_, &rendererClip);
         return;
     }
     if (c.a == 255) {

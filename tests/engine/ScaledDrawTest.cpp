@@ -8,6 +8,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
@@ -228,6 +229,30 @@ TEST_F(ScaledDrawTest, AnOpaquePictureLooksTheSameAtItsOwnSizeAndStretchedFromIt
             EXPECT_GT(red.r, 200) << c.name;
             EXPECT_LT(red.g + red.b, 40) << c.name << ": the channels keep their order";
             EXPECT_EQ(At(static_cast<int>(c.dst.x + c.dst.w) + 3, c.y).g, 0) << c.name << ": nothing beyond the right edge";
+        }
+    }
+}
+
+TEST_F(ScaledDrawTest, AScreenSizedFillAfterClippedPicturesCoversAllOfIt) {
+    // Pictures drawn inside scroll views (clipped), then a panel over the
+    // whole screen: the panel must hide them wherever the clips were.
+    auto t = Quad(false);
+    for (int frame = 0; frame < 3; ++frame) {
+        renderer->BeginFrame(Color(0, 0, 0, 1));
+        renderer->PushClip({50, 50, 400, 400});
+        renderer->DrawTexture(*t, nullptr, {100, 100, 50, 50}, Color::White());
+        renderer->PopClip();
+        renderer->FillRoundedRect({0, 0, 1000, 1000}, 36, Color(0, 0, 1, 1));
+        renderer->PushClip({200, 50, 400, 400});
+        renderer->DrawTexture(*t, nullptr, {300, 100, 40, 40}, Color::White());
+        renderer->PopClip();
+        renderer->FillRoundedRect({0, 0, 1000, 1000}, 36, Color(0, 1, 0, 1));
+        renderer->EndFrame();
+        for (const auto& [x, y] : {std::pair{120, 120}, std::pair{320, 120}, std::pair{900, 900}}) {
+            const Px p = At(x, y);
+            EXPECT_EQ(p.r, 0) << "frame " << frame << " at " << x << "," << y;
+            EXPECT_EQ(p.g, 255) << "frame " << frame << " at " << x << "," << y << ": the last panel is on top";
+            EXPECT_EQ(p.b, 0) << "frame " << frame << " at " << x << "," << y;
         }
     }
 }
