@@ -2061,6 +2061,10 @@ std::pair<double, double> StoneAt(const WeaponStyle& s) {
     }
 }
 
+// The weapon's length in head units, by pose: over the shoulder, upright,
+// across the body.
+constexpr double kPoseScale[] = {3.0, 2.6, 2.8};
+
 // The character's weapon in the splash's pose, in head units of the bust.
 void HeldWeapon(cairo_t* cr, const Record& r, const Look& k) {
     if (k.held < 0) return;
@@ -2076,15 +2080,15 @@ void HeldWeapon(cairo_t* cr, const Record& r, const Look& k) {
     } else if (k.pose == 0) {  // over the shoulder, behind
         cairo_translate(cr, 0.6, 2.4);
         cairo_rotate(cr, -kPi * 0.3);
-        cairo_scale(cr, 3.4, 3.4);
+        cairo_scale(cr, kPoseScale[0], kPoseScale[0]);
     } else if (k.pose == 1) {  // held upright at the side
         cairo_translate(cr, 2.25, 2.2);
         cairo_rotate(cr, -kPi * 0.5 + 0.12);
-        cairo_scale(cr, 3.0, 3.0);
+        cairo_scale(cr, kPoseScale[1], kPoseScale[1]);
     } else {  // lowered across the body
         cairo_translate(cr, -0.2, 3.6);
         cairo_rotate(cr, -0.35);
-        cairo_scale(cr, 3.2, 3.2);
+        cairo_scale(cr, kPoseScale[2], kPoseScale[2]);
     }
     Glow(cr, 0.4, 0, 0.8, WithAlpha(ElementPalette(k.element).accent, 0.25));
     DrawWeapon(cr, s);
@@ -2096,11 +2100,11 @@ void HoldingHand(cairo_t* cr, const Look& k) {
     if (k.held < 0 || k.held == 1 || k.pose == 0) return;
     double x = 0, y = 0;
     if (k.pose == 1) {
-        x = 2.25 + std::cos(-kPi * 0.5 + 0.12) * -0.55 * 3.0;
-        y = 2.2 + std::sin(-kPi * 0.5 + 0.12) * -0.55 * 3.0;
+        x = 2.25 + std::cos(-kPi * 0.5 + 0.12) * -0.7 * kPoseScale[1];
+        y = 2.2 + std::sin(-kPi * 0.5 + 0.12) * -0.7 * kPoseScale[1];
     } else {
-        x = -0.2 + std::cos(-0.35) * -0.6 * 3.2;
-        y = 3.6 + std::sin(-0.35) * -0.6 * 3.2;
+        x = -0.2 + std::cos(-0.35) * -0.7 * kPoseScale[2];
+        y = 3.6 + std::sin(-0.35) * -0.7 * kPoseScale[2];
     }
     cairo_save(cr);
     cairo_translate(cr, x, y);
