@@ -1389,7 +1389,7 @@ void Polearm(cairo_t* cr, const WeaponStyle& s) {
         SetColor(cr, s.trim);
         cairo_fill(cr);
     }
-    const double wv = s.width * 1.7;
+    const double wv = 1.1 + 0.7 * (s.width - 0.8);
     switch (s.form) {
     case 1: {  // harpoon: a barbed head and a wrap of line
         Blade(cr, s, head, 1.0, 0.05 * wv, 0.06 * wv, 0.0, 0);
