@@ -1,7 +1,6 @@
 // Pictures of the archive and of a doll, for a person to look at: written
 // only when GLIMMER_CAPTURE_DIR names a folder. The test itself checks that
 // the doll's layers all arrived and stack as one figure.
-#include <chrono>
 #include <cstdlib>
 
 #include "engine/core/Random.h"
@@ -13,6 +12,7 @@
 #include "game/breeder/TraitMixing.h"
 #include "platform/assets/AssetSystem.h"
 #include "tests/app/collection/ArchiveFixture.h"
+#include "tests/support/Workers.h"
 
 namespace glimmer_test {
 namespace {
@@ -43,12 +43,6 @@ protected:
         std::string error;
         ASSERT_TRUE(host->Screenshot(std::string(dirName) + "/" + name, error)) << error;
     }
-    // The pictures asked for so far arrive, however busy the machine: the
-    // asset worker is waited for, not a number of frames.
-    void Settle() {
-        EXPECT_TRUE(app::SpriteStreamer::SettlePictures(std::chrono::seconds(30)));
-        host->Frames(1);
-    }
     bool real = false;
 };
 
@@ -75,15 +69,21 @@ TEST_F(ArchiveCaptureTest, TheDollOfAnOwnedCharacterStandsAssembledAndBlinks) {
     game::PutCursed(Main()->CursedCharRef, bred);
     OpenArchive();
     host->Seconds(1.0);
-    Settle();
     Capture("h12-archive.png");
     TapTile(Archive()->savedPortraitLookup[ch->CharID]->gameObject());
     Tap("CharacterArchiveView/Detail/IcoGene");
     ASSERT_TRUE(Visible("CharacterArchiveView/Detail/doll2D"));
-    host->Seconds(1.5);
-    Settle();
     auto* doll = dynamic_cast<game::DollHolder2D*>(Archive()->doll2D.get());
     ASSERT_NE(doll, nullptr);
+    // The layers' pictures come from the asset worker: wait for it, not for frames.
+    const auto allLayersLoaded = [&] {
+        for (auto& layer : doll->charImgs)
+            if (auto* img = layer.get(); img && img->gameObject().activeSelf() && !(img->sprite && img->sprite->Loaded()))
+                return false;
+        return true;
+    };
+    host->Seconds(1.5);
+    EXPECT_TRUE(StepUntilWorkersDone(*host, allLayersLoaded));
     int shown = 0;
     for (auto& layer : doll->charImgs)
         if (auto* img = layer.get(); img && img->gameObject().activeSelf()) {
@@ -108,7 +108,6 @@ TEST_F(ArchiveCaptureTest, TheDollOfAnOwnedCharacterStandsAssembledAndBlinks) {
     TapTile(Archive()->savedCursedPortraits.front()->gameObject());
     Archive()->CharScroll->SetVerticalNormalizedPosition(0.0f);
     host->Seconds(1.0);
-    Settle();
     EXPECT_TRUE(Visible("Detail/doll2D"));
     Capture("h12-bred-tile-and-doll.png");
 
@@ -122,8 +121,7 @@ TEST_F(ArchiveCaptureTest, TheDollOfAnOwnedCharacterStandsAssembledAndBlinks) {
     engine::Random::Seed(21);
     doll->MixChars({chibi, adult});
     host->Seconds(1.0);
-    Settle();
-    EXPECT_EQ(doll->pendingMixAnswers(), 0);
+    EXPECT_TRUE(StepUntilWorkersDone(*host, [&] { return doll->pendingMixAnswers() == 0; }));
     EXPECT_FALSE(doll->cursedChar->CurseSave.empty());
     Capture("h12-mix.png");
 }
