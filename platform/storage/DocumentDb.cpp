@@ -207,6 +207,18 @@ bool DocumentDb::CollectionExists(std::string_view name) {
     return st.Step();
 }
 
+std::vector<std::string> DocumentDb::CollectionNames() {
+    std::vector<std::string> names;
+    Statement st = storage_.Prepare("SELECT substr(name, 5) FROM \"" + schema_ +
+                                    "\".sqlite_master WHERE type='table' AND name GLOB 'doc_*' ORDER BY name");
+    while (st.Step()) {
+        // A table made by hand under a name no collection could have is not one of ours.
+        std::string name = st.Text(0);
+        if (ValidCollectionName(name)) names.push_back(std::move(name));
+    }
+    return names;
+}
+
 Collection DocumentDb::GetCollection(std::string_view name) {
     if (!ValidCollectionName(name)) {
         engine::Log::Line("storage: refused collection name");

@@ -726,6 +726,15 @@ bool Storage::CommitFrame() {
     return false;
 }
 
+void Storage::AbandonFrame() {
+    if (!frameOpen_ && !frameFailed_) return;
+    frameOpen_ = false;
+    frameFailed_ = false;
+    if (sqlite3_get_autocommit(db_) == 0) Exec("ROLLBACK");
+    AfterRollback();
+    TellWatchers();
+}
+
 void Storage::NoteFailure() {
     if (savingFails_) return;
     savingFails_ = true;

@@ -153,6 +153,10 @@ public:
     // again.
     bool CommitFrame();
     bool FrameOpen() const { return frameOpen_; }
+    // Rolls the frame's writes back on purpose (a whole-save replacement
+    // that found a fault half-way): memory is reloaded and watchers told,
+    // as after a refused commit, but it is no failure to save.
+    void AbandonFrame();
 
     // Whether the files take writes. A failed commit starts a run of
     // failures; the next commit that writes something ends it. A file the

@@ -1,0 +1,395 @@
+#include "game/persistence/SaveFile.h"
+
+#include <algorithm>
+#include <cctype>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "game/persistence/PrefKeys.h"
+#include "platform/storage/SaveContent.h"
+#include "platform/storage/Storage.h"
+
+namespace game::savefile {
+
+namespace fs = std::filesystem;
+namespace K = PrefKeys;
+
+namespace {
+
+constexpr const char* kCharacters = "MyCharacterInfo";
+constexpr const char* kBred = "MyCursedCharInfo";
+constexpr const char* kHistory = "MyBannerHistory";
+
+// The text the checksum covers: the archive without its checksum, compact.
+std::string ChecksummedText(Json archive) {
+    archive.erase("sha256");
+    return archive.dump(-1, ' ', false, Json::error_handler_t::strict);
+}
+
+std::string IsoTime(TimePoint t) {
+    const std::time_t tt = std::chrono::system_clock::to_time_t(t);
+    std::tm tm{};
+    gmtime_r(&tt, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
+    return buf;
+}
+
+std::string FileStamp(TimePoint t) {
+    const std::time_t tt = std::chrono::system_clock::to_time_t(t);
+    std::tm tm{};
+    gmtime_r(&tt, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
+    return buf;
+}
+
+// "20261225T073400Z" back to a time; nullopt for anything else.
+std::optional<TimePoint> ParseFileStamp(std::string_view s) {
+    if (s.size() != 16 || s[8] != 'T' || s[15] != 'Z') return std::nullopt;
+    for (std::size_t i = 0; i < 15; ++i)
+        if (i != 8 && !std::isdigit(static_cast<unsigned char>(s[i]))) return std::nullopt;
+    auto num = [&](std::size_t at, std::size_t n) { return std::stoi(std::string(s.substr(at, n))); };
+    const std::chrono::year_month_day ymd{std::chrono::year{num(0, 4)}, std::chrono::month{static_cast<unsigned>(num(4, 2))},
+                                          std::chrono::day{static_cast<unsigned>(num(6, 2))}};
+    if (!ymd.ok()) return std::nullopt;
+    const int h = num(9, 2), m = num(11, 2), sec = num(13, 2);
+    if (h > 23 || m > 59 || sec > 60) return std::nullopt;
+    return std::chrono::sys_days{ymd} + std::chrono::hours{h} + std::chrono::minutes{m} + std::chrono::seconds{sec};
+}
+
+std::int32_t PrefInt(const Json& content, const K::IntKey& key) {
+    if (auto p = content.find("preferences"); p != content.end() && p->is_array()) {
+        for (const auto& e : *p) {
+            if (e.is_object() && e.value("key", std::string()) == key.name) {
+                const auto v = e.find("value");
+                return v != e.end() && v->is_number_integer() ? v->get<std::int32_t>() : key.defaultValue;
+            }
+        }
+    }
+    return key.defaultValue;
+}
+
+const Json* Docs(const Json& content, const char* section, const char* collection) {
+    const auto s = content.find(section);
+    if (s == content.end() || !s->is_object()) return nullptr;
+    const auto c = s->find(collection);
+    return c != s->end() && c->is_array() ? &*c : nullptr;
+}
+
+int CountDocs(const Json& content, const char* section, const char* collection) {
+    const Json* docs = Docs(content, section, collection);
+    return docs ? static_cast<int>(docs->size()) : 0;
+}
+
+ReadResult Refuse(Refusal r, std::string detail) {
+    ReadResult out;
+    out.refusal = r;
+    out.detail = std::move(detail);
+    return out;
+}
+
+}  // namespace
+
+// ---- reading ---------------------------------------------------------------
+
+const char* RefusalKey(Refusal r) {
+    switch (r) {
+        case Refusal::None: return "";
+        case Refusal::Unreadable: return "SaveRefusedUnreadable";
+        case Refusal::Damaged: return "SaveRefusedDamaged";
+        case Refusal::Edited: return "SaveRefusedEdited";
+        case Refusal::Foreign: return "SaveRefusedForeign";
+        case Refusal::Newer: return "SaveRefusedNewer";
+    }
+    return "";
+}
+
+const char* RefusalText(Refusal r) {
+    switch (r) {
+        case Refusal::None: return "";
+        case Refusal::Unreadable: return "This file cannot be read; nothing was imported.";
+        case Refusal::Damaged: return "This file is damaged or incomplete; nothing was imported.";
+        case Refusal::Edited: return "This file was changed after it was exported; nothing was imported.";
+        case Refusal::Foreign: return "This file is not a saved game; nothing was imported.";
+        case Refusal::Newer: return "This save comes from a newer version of the game; update the game to import it.";
+    }
+    return "";
+}
+
+ReadResult ParseArchive(std::string_view text) {
+    Json archive = Json::parse(text.begin(), text.end(), nullptr, false);
+    if (archive.is_discarded()) return Refuse(Refusal::Damaged, "not complete JSON");
+    if (!archive.is_object() || archive.value("format", std::string()) != kFormatTag)
+        return Refuse(Refusal::Foreign, "no save format tag");
+    int version = kFormatVersion;
+    if (auto v = archive.find("formatVersion"); v != archive.end()) {
+        if (!v->is_number_integer() || v->get<std::int64_t>() < 1) return Refuse(Refusal::Foreign, "a format version that is no number");
+        if (v->get<std::int64_t>() > kFormatVersion)
+            return Refuse(Refusal::Newer, "format version " + v->dump() + ", this build reads " + std::to_string(kFormatVersion));
+        version = v->get<int>();
+    }
+    const auto sum = archive.find("sha256");
+    if (sum == archive.end() || !sum->is_string()) return Refuse(Refusal::Edited, "no checksum");
+    std::string checked;
+    try {
+        checked = ChecksummedText(archive);
+    } catch (const Json::exception&) {
+        return Refuse(Refusal::Damaged, "text that is not UTF-8");
+    }
+    if (platform::storage::Sha256Hex(checked) != sum->get<std::string>()) return Refuse(Refusal::Edited, "checksum mismatch");
+    Json content = archive.contains("content") ? archive["content"] : Json::object();
+    if (auto why = platform::storage::CheckSaveContent(content); !why.empty()) return Refuse(Refusal::Damaged, why);
+    ReadResult out;
+    out.archive = Archive{version, archive.value("gameVersion", std::string()), archive.value("exportedAt", std::string()),
+                          std::move(content)};
+    return out;
+}
+
+ReadResult ReadArchiveFile(const std::string& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return Refuse(Refusal::Unreadable, "not a plain file: " + path);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return Refuse(Refusal::Unreadable, "cannot open " + path);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return Refuse(Refusal::Unreadable, "cannot read " + path);
+    return ParseArchive(text);
+}
+
+std::string ArchiveText(const Json& content, std::string_view gameVersion, TimePoint now) {
+    Json archive = {{"format", kFormatTag},
+                    {"formatVersion", kFormatVersion},
+                    {"gameVersion", std::string(gameVersion)},
+                    {"exportedAt", IsoTime(now)},
+                    {"content", content}};
+    archive["sha256"] = platform::storage::Sha256Hex(ChecksummedText(archive));
+    return archive.dump(1, '\t', false, Json::error_handler_t::strict) + "\n";
+}
+
+// ---- summary ---------------------------------------------------------------
+
+Summary Summarize(const Json& content) {
+    Summary s;
+    s.primos = PrefInt(content, K::PlayerPrimos);
+    s.fates = PrefInt(content, K::PlayerFates);
+    s.fatesBlue = PrefInt(content, K::PlayerFatesBlue);
+    s.starglitter = PrefInt(content, K::PlayerStarglitter);
+    s.owned = CountDocs(content, "general", kCharacters);
+    s.bred = CountDocs(content, "persistent", kBred);
+    s.pulls = PrefInt(content, K::PlayerTotalPull);
+    return s;
+}
+
+// ---- export and import --------------------------------------------------------
+
+bool ExportSave(platform::storage::Storage& storage, const std::string& path, std::string_view gameVersion,
+                std::string& error) {
+    std::string text;
+    try {
+        text = ArchiveText(platform::storage::ReadSaveContent(storage), gameVersion, std::chrono::system_clock::now());
+    } catch (const Json::exception& e) {
+        error = std::string("the save holds text that cannot be written out: ") + e.what();
+        return false;
+    }
+    return platform::storage::WriteFileAtomically(path, text, error);
+}
+
+bool ImportSave(platform::storage::Storage& storage, const Archive& archive, std::string_view gameVersion,
+                std::string& error, std::string* backupPath) {
+    std::string current;
+    try {
+        current = ArchiveText(platform::storage::ReadSaveContent(storage), gameVersion, std::chrono::system_clock::now());
+    } catch (const Json::exception& e) {
+        error = std::string("the current save cannot be backed up: ") + e.what();
+        return false;
+    }
+    const std::string backup = WriteBackup(storage.DataDir(), kBeforeImportKind, std::chrono::system_clock::now(), current, error);
+    if (backup.empty()) {
+        error = "the current save cannot be backed up: " + error;
+        return false;
+    }
+    if (backupPath) *backupPath = backup;
+    if (!platform::storage::ReplaceSaveContent(storage, archive.content, error)) return false;
+    engine::Log::Line("save file: imported a save of format ", archive.formatVersion, " from game version ",
+                      archive.gameVersion.empty() ? "(unknown)" : archive.gameVersion, "; the one before is in ", backup);
+    return true;
+}
+
+// ---- backups -------------------------------------------------------------------
+
+std::string BackupsFolder(const std::string& dataDir) { return (fs::path(dataDir) / "backups").string(); }
+std::string ExportsFolder(const std::string& dataDir) { return (fs::path(dataDir) / "exports").string(); }
+
+std::string StampedName(std::string_view kind, TimePoint now) { return std::string(kind) + "-" + FileStamp(now) + ".json"; }
+
+namespace {
+
+// "<kind>-<stamp>.json" → kind and time.
+std::optional<SaveFileEntry> EntryOf(const fs::path& p) {
+    const std::string name = p.filename().string();
+    if (!name.ends_with(".json") || name.size() < 5 + 17) return std::nullopt;
+    const std::string stem = name.substr(0, name.size() - 5);
+    const std::size_t dash = stem.size() - 17;
+    if (stem[dash] != '-') return std::nullopt;
+    const auto when = ParseFileStamp(std::string_view(stem).substr(dash + 1));
+    if (!when) return std::nullopt;
+    return SaveFileEntry{p.string(), stem.substr(0, dash), *when};
+}
+
+std::vector<SaveFileEntry> ListFolder(const fs::path& folder, std::string_view onlyKind) {
+    std::vector<SaveFileEntry> out;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec)) {
+        if (!e.is_regular_file(ec)) continue;
+        auto entry = EntryOf(e.path());
+        if (entry && (onlyKind.empty() || entry->kind == onlyKind)) out.push_back(std::move(*entry));
+    }
+    std::sort(out.begin(), out.end(), [](const SaveFileEntry& a, const SaveFileEntry& b) {
+        return a.when != b.when ? a.when > b.when : a.path > b.path;
+    });
+    return out;
+}
+
+}  // namespace
+
+std::vector<SaveFileEntry> ListSaveFiles(const std::string& dataDir) {
+    auto out = ListFolder(BackupsFolder(dataDir), "");
+    for (auto& e : ListFolder(ExportsFolder(dataDir), "")) {
+        e.kind = "export";
+        out.push_back(std::move(e));
+    }
+    std::stable_sort(out.begin(), out.end(), [](const SaveFileEntry& a, const SaveFileEntry& b) { return a.when > b.when; });
+    return out;
+}
+
+bool DailyBackupDue(const std::string& dataDir, TimePoint now) {
+    const auto today = std::chrono::floor<std::chrono::days>(now);
+    for (const auto& e : ListFolder(BackupsFolder(dataDir), kDailyKind)) {
+        if (std::chrono::floor<std::chrono::days>(e.when) == today) return false;
+    }
+    return true;
+}
+
+void PruneBackups(const std::string& dataDir, std::string_view kind, int keep) {
+    const auto files = ListFolder(BackupsFolder(dataDir), kind);
+    for (std::size_t i = static_cast<std::size_t>(std::max(keep, 0)); i < files.size(); ++i) {
+        std::error_code ec;
+        fs::remove(files[i].path, ec);
+        if (ec) engine::Log::Line("save file: cannot remove the old backup ", files[i].path, ": ", ec.message());
+    }
+}
+
+std::string WriteBackup(const std::string& dataDir, std::string_view kind, TimePoint now, std::string_view text,
+                        std::string& error) {
+    const fs::path folder = BackupsFolder(dataDir);
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    fs::path path = folder / StampedName(kind, now);
+    // Two in one second (an import right after the daily one) keep both.
+    for (int n = 1; fs::exists(path, ec); ++n) path = folder / StampedName(kind, now + std::chrono::seconds{n});
+    if (!platform::storage::WriteFileAtomically(path.string(), text, error)) return {};
+    PruneBackups(dataDir, kind);
+    return path.string();
+}
+
+// ---- history -------------------------------------------------------------------
+
+namespace {
+
+std::string CsvField(std::string_view s) {
+    if (s.find_first_of(",\"\n\r") == std::string_view::npos) return std::string(s);
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string TimeText(const Json& v) {
+    if (v.is_string()) return v.get<std::string>();
+    if (v.is_number_integer()) {
+        std::int64_t n = v.get<std::int64_t>();
+        // Milliseconds since 1970, as the game keeps join times; seconds otherwise.
+        const auto t = n > 100'000'000'000LL ? TimePoint{std::chrono::milliseconds{n}} : TimePoint{std::chrono::seconds{n}};
+        return IsoTime(t);
+    }
+    return {};
+}
+
+std::string ValueText(const Json& v) {
+    if (v.is_string()) return v.get<std::string>();
+    if (v.is_number() || v.is_boolean()) return v.dump();
+    return {};
+}
+
+// A field of a history document that runs beside PulledItems, one value per
+// pull: the first array of that length whose name holds `word`.
+const Json* Beside(const Json& doc, std::size_t length, std::string_view word, std::string_view notWord = {}) {
+    for (const auto& [name, value] : doc.items()) {
+        if (name == "PulledItems" || name == "NewItems" || !value.is_array() || value.size() != length) continue;
+        if (name.find(word) != std::string::npos && (notWord.empty() || name.find(notWord) == std::string::npos)) return &value;
+    }
+    return nullptr;
+}
+
+// A field of one pull kept as a record rather than a bare id.
+const Json* FieldOf(const Json& pull, std::initializer_list<std::string_view> words) {
+    if (!pull.is_object()) return nullptr;
+    for (const auto& [name, value] : pull.items()) {
+        std::string lower;
+        for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (auto w : words)
+            if (lower.find(w) != std::string::npos) return &value;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::string HistoryCsv(const Json& content, const ItemLookup& items) {
+    std::ostringstream out;
+    out << "time,banner type,banner,item,rarity,pity\n";
+    const Json* docs = Docs(content, "general", kHistory);
+    if (!docs) return out.str();
+    for (const auto& doc : *docs) {
+        if (!doc.is_object()) continue;
+        const auto pulled = doc.find("PulledItems");
+        if (pulled == doc.end() || !pulled->is_array()) continue;
+        const std::string type = doc.value("BannerType", std::string());
+        const std::size_t n = pulled->size();
+        const Json* times = Beside(doc, n, "Time");
+        const Json* pities = Beside(doc, n, "Pity");
+        const Json* banners = Beside(doc, n, "Banner", "BannerType");
+        int sinceFive = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const Json& pull = (*pulled)[i];
+            std::int32_t id = 0;
+            if (pull.is_number_integer()) {
+                id = pull.get<std::int32_t>();
+            } else if (const Json* v = FieldOf(pull, {"id"}); v && v->is_number_integer()) {
+                id = v->get<std::int32_t>();
+            } else {
+                continue;
+            }
+            const auto info = items ? items(id) : std::nullopt;
+            ++sinceFive;
+            const int computedPity = sinceFive;
+            if (info && info->rarity >= 5) sinceFive = 0;
+            const Json* time = times ? &(*times)[i] : FieldOf(pull, {"time", "date"});
+            const Json* pity = pities ? &(*pities)[i] : FieldOf(pull, {"pity"});
+            const Json* banner = banners ? &(*banners)[i] : FieldOf(pull, {"banner"});
+            out << CsvField(time ? TimeText(*time) : "") << ',' << CsvField(type) << ','
+                << CsvField(banner ? ValueText(*banner) : "") << ',' << CsvField(info ? info->name : std::to_string(id))
+                << ',' << (info ? std::to_string(info->rarity) : "") << ','
+                << (pity && pity->is_number() ? ValueText(*pity) : std::to_string(computedPity)) << '\n';
+        }
+    }
+    return out.str();
+}
+
+}  // namespace game::savefile

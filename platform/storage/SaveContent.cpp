@@ -1,0 +1,228 @@
+#include "platform/storage/SaveContent.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <openssl/evp.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <set>
+
+#include "platform/storage/DocumentDb.h"
+#include "platform/storage/PrefStore.h"
+#include "platform/storage/Storage.h"
+
+namespace platform::storage {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kSections[] = {"general", "persistent"};
+
+DocumentDb& SectionDb(Storage& storage, std::string_view section) {
+    return section == "general" ? storage.General() : storage.Persistent();
+}
+
+// The type a preference is written with: its own, else that of its value.
+std::string PrefType(const Json& entry) {
+    if (auto t = entry.find("type"); t != entry.end() && t->is_string()) return t->get<std::string>();
+    const auto v = entry.find("value");
+    if (v == entry.end()) return {};
+    if (v->is_number_integer()) return "int";
+    if (v->is_number_float()) return "float";
+    if (v->is_string()) return "string";
+    return {};
+}
+
+std::string CheckPreference(const Json& entry) {
+    if (!entry.is_object()) return "a preference is not a key and a value";
+    const auto key = entry.find("key");
+    const auto value = entry.find("value");
+    if (key == entry.end() || !key->is_string() || key->get_ref<const std::string&>().empty() || value == entry.end())
+        return "a preference has no key or no value";
+    const std::string& name = key->get_ref<const std::string&>();
+    const std::string type = PrefType(entry);
+    if (type == "int") {
+        if (!value->is_number_integer()) return "the preference " + name + " is not a whole number";
+        const bool fits = value->is_number_unsigned()
+                              ? value->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())
+                              : value->get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
+                                    value->get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max();
+        if (!fits) return "the preference " + name + " is out of range";
+    } else if (type == "float") {
+        if (!value->is_number() || !std::isfinite(value->get<double>())) return "the preference " + name + " is not a number";
+    } else if (type == "string") {
+        if (!value->is_string()) return "the preference " + name + " is not a text";
+    } else {
+        return "the preference " + name + " has an unknown type";
+    }
+    return {};
+}
+
+std::string CheckSection(const Json& section, const char* name) {
+    if (!section.is_object()) return std::string("the ") + name + " documents are not a list of collections";
+    for (const auto& [collection, docs] : section.items()) {
+        if (!ValidCollectionName(collection)) return "a collection has a name no save uses";
+        if (!docs.is_array()) return "the collection " + collection + " is not a list of documents";
+        std::set<std::string> ids;
+        for (const auto& doc : docs) {
+            const auto id = doc.is_object() ? doc.find("_id") : doc.end();
+            if (!doc.is_object() || id == doc.end() || !(id->is_number() || id->is_string()))
+                return "a document of " + collection + " has no id";
+            if (id->is_number_float() && !std::isfinite(id->get<double>())) return "a document of " + collection + " has no id";
+            if (!ids.insert(id->dump()).second) return "two documents of " + collection + " share an id";
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+Json ReadSaveContent(Storage& storage) {
+    Json prefs = Json::array();
+    for (const auto& e : storage.Prefs().Entries()) {
+        switch (e.type) {
+            case PrefStore::Entry::Type::Int: prefs.push_back({{"key", e.key}, {"type", "int"}, {"value", e.i}}); break;
+            case PrefStore::Entry::Type::Float:
+                prefs.push_back({{"key", e.key}, {"type", "float"}, {"value", static_cast<double>(e.f)}});
+                break;
+            case PrefStore::Entry::Type::String: prefs.push_back({{"key", e.key}, {"type", "string"}, {"value", e.s}}); break;
+        }
+    }
+    Json content = {{"preferences", std::move(prefs)}};
+    for (const char* section : kSections) {
+        DocumentDb& db = SectionDb(storage, section);
+        Json collections = Json::object();
+        for (const auto& name : db.CollectionNames()) {
+            auto docs = db.GetCollection(name).FindAll();
+            if (docs.empty()) continue;
+            collections[name] = Json(std::move(docs));
+        }
+        content[section] = std::move(collections);
+    }
+    return content;
+}
+
+std::string CheckSaveContent(const Json& content) {
+    if (!content.is_object()) return "the save holds no content";
+    if (auto p = content.find("preferences"); p != content.end()) {
+        if (!p->is_array()) return "the preferences are not a list";
+        std::set<std::string> keys;
+        for (const auto& entry : *p) {
+            if (auto why = CheckPreference(entry); !why.empty()) return why;
+            if (!keys.insert(entry["key"].get<std::string>()).second)
+                return "the preference " + entry["key"].get<std::string>() + " appears twice";
+        }
+    }
+    for (const char* section : kSections) {
+        if (auto s = content.find(section); s != content.end()) {
+            if (auto why = CheckSection(*s, section); !why.empty()) return why;
+        }
+    }
+    return {};
+}
+
+bool ReplaceSaveContent(Storage& storage, const Json& content, std::string& error) {
+    error = CheckSaveContent(content);
+    if (!error.empty()) return false;
+    if (!storage.CommitFrame()) {
+        error = "the game could not save what it holds now";
+        return false;
+    }
+    PrefStore& prefs = storage.Prefs();
+    prefs.DeleteAll();
+    if (auto p = content.find("preferences"); p != content.end()) {
+        for (const auto& entry : *p) {
+            const std::string& key = entry["key"].get_ref<const std::string&>();
+            const std::string type = PrefType(entry);
+            const Json& value = entry["value"];
+            if (type == "int") prefs.SetInt(key, value.get<std::int32_t>());
+            else if (type == "float") prefs.SetFloat(key, static_cast<float>(value.get<double>()));
+            else prefs.SetString(key, value.get<std::string>());
+        }
+    }
+    for (const char* section : kSections) {
+        DocumentDb& db = SectionDb(storage, section);
+        for (const auto& name : db.CollectionNames()) db.GetCollection(name).DeleteAll();
+        const auto s = content.find(section);
+        if (s == content.end()) continue;
+        for (const auto& [name, docs] : s->items()) {
+            Collection col = db.GetCollection(name);
+            for (const auto& doc : docs) {
+                if (!col.Insert(doc)) {
+                    // A unique index of this build that the save's documents break.
+                    storage.AbandonFrame();
+                    error = "a document of " + name + " could not be written";
+                    return false;
+                }
+            }
+        }
+    }
+    if (!storage.CommitFrame()) {
+        error = "the save files could not be written";
+        return false;
+    }
+    return true;
+}
+
+std::string Sha256Hex(std::string_view bytes) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr) != 1) return {};
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(length * 2);
+    for (unsigned int i = 0; i < length; ++i) {
+        out += kHex[digest[i] >> 4];
+        out += kHex[digest[i] & 0xf];
+    }
+    return out;
+}
+
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error) {
+    const fs::path target = fs::absolute(path);
+    std::error_code ec;
+    const fs::path folder = target.parent_path();
+    if (!fs::is_directory(folder, ec)) {
+        error = "the folder " + folder.string() + " does not exist";
+        return false;
+    }
+    std::string temp = target.string() + ".partial-XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) {
+        error = "cannot write in " + folder.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    ::fchmod(fd, 0600);
+    std::size_t done = 0;
+    int err = 0;
+    while (done < bytes.size() && err == 0) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) err = n < 0 ? errno : EIO;
+        else done += static_cast<std::size_t>(n);
+    }
+    if (err == 0 && ::fsync(fd) != 0) err = errno;
+    ::close(fd);
+    if (err == 0 && std::rename(temp.c_str(), target.c_str()) != 0) err = errno;
+    if (err != 0) {
+        error = "cannot write " + target.string() + ": " + std::strerror(err);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
+}
+
+}  // namespace platform::storage
