@@ -6,7 +6,8 @@
 namespace app {
 
 const char* Usage() {
-    return "usage: glimmerfold [--data-dir DIR] [--seed S] [--showcase-url URL] [--headless [--frames N] [--screenshot FILE] [--script FILE]]";
+    return "usage: glimmerfold [--data-dir DIR] [--seed S] [--showcase-url URL] [--headless [--frames N] [--screenshot FILE] [--script FILE]]\n"
+           "       glimmerfold [--data-dir DIR] --export FILE | --import FILE [--yes] | --export-history FILE.csv";
 }
 
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, Settings& settings, std::string& error) {
@@ -72,6 +73,13 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, Setti
                 return false;
             }
             settings.showcaseUrlFlag = value;
+        } else if (arg == "--export" || arg == "--import" || arg == "--export-history") {
+            if (!take("a file name") || !nonEmpty("a file name")) return false;
+            std::string& slot = arg == "--export" ? out.exportFile : arg == "--import" ? out.importFile : out.exportHistoryFile;
+            slot = value;
+        } else if (arg == "--yes") {
+            if (!noValue()) return false;
+            out.yes = true;
         } else if (arg == "--seed") {
             if (!take("a number")) return false;
             std::uint64_t s = 0;
@@ -84,6 +92,19 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, Setti
             error = "unknown argument \"" + std::string(arg) + "\"";
             return false;
         }
+    }
+    const int saveCommands = !out.exportFile.empty() + !out.importFile.empty() + !out.exportHistoryFile.empty();
+    if (saveCommands > 1) {
+        error = "--export, --import and --export-history go one at a time";
+        return false;
+    }
+    if (out.yes && out.importFile.empty()) {
+        error = "--yes goes with --import";
+        return false;
+    }
+    if (saveCommands == 1 && (out.headless || out.frames > 0 || !out.screenshot.empty() || !out.script.empty())) {
+        error = "a save file command runs without the game: leave out --headless, --frames, --screenshot and --script";
+        return false;
     }
     return true;
 }
