@@ -275,6 +275,13 @@ bool DailyBackupDue(const std::string& dataDir, TimePoint now) {
 }
 
 void PruneBackups(const std::string& dataDir, std::string_view kind, int keep) {
+    // A write cut short by a crash leaves its temporary file; this copy of
+    // the game owns the folder, so none of them is being written now.
+    std::error_code dirEc;
+    for (const auto& e : fs::directory_iterator(BackupsFolder(dataDir), dirEc)) {
+        std::error_code ec;
+        if (e.path().filename().string().find(".json.partial-") != std::string::npos) fs::remove(e.path(), ec);
+    }
     const auto files = ListFolder(BackupsFolder(dataDir), kind);
     for (std::size_t i = static_cast<std::size_t>(std::max(keep, 0)); i < files.size(); ++i) {
         std::error_code ec;
