@@ -291,7 +291,7 @@ void PruneBackups(const std::string& dataDir, std::string_view kind, int keep) {
 }
 
 std::string WriteBackup(const std::string& dataDir, std::string_view kind, TimePoint now, std::string_view text,
-                        std::string& error) {
+                        std::string& error, bool prune) {
     const fs::path folder = BackupsFolder(dataDir);
     std::error_code ec;
     fs::create_directories(folder, ec);
@@ -299,7 +299,7 @@ std::string WriteBackup(const std::string& dataDir, std::string_view kind, TimeP
     // Two in one second (an import right after the daily one) keep both.
     for (int n = 1; fs::exists(path, ec); ++n) path = folder / StampedName(kind, now + std::chrono::seconds{n});
     if (!platform::storage::WriteFileAtomically(path.string(), text, error)) return {};
-    PruneBackups(dataDir, kind);
+    if (prune) PruneBackups(dataDir, kind);
     return path.string();
 }
 

@@ -100,9 +100,11 @@ std::string StampedName(std::string_view kind, TimePoint now);
 bool DailyBackupDue(const std::string& dataDir, TimePoint now);
 // Keeps the newest `keep` files of `kind` in the backups folder.
 void PruneBackups(const std::string& dataDir, std::string_view kind, int keep = kBackupsKept);
-// Writes `text` as a backup of `kind`, then prunes that kind. The path, or empty.
+// Writes `text` as a backup of `kind`, then prunes that kind (unless told
+// not to: a save the player set aside is kept whatever their number). The
+// path, or empty.
 std::string WriteBackup(const std::string& dataDir, std::string_view kind, TimePoint now, std::string_view text,
-                        std::string& error);
+                        std::string& error, bool prune = true);
 
 // ---- history for spreadsheets
 struct ItemInfo {

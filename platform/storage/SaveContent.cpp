@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <openssl/evp.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,6 +17,7 @@
 
 #include "platform/storage/DocumentDb.h"
 #include "platform/storage/PrefStore.h"
+#include "platform/storage/SaveContentOf.h"
 #include "platform/storage/Storage.h"
 
 namespace platform::storage {
@@ -108,6 +110,81 @@ Json ReadSaveContent(Storage& storage) {
         content[section] = std::move(collections);
     }
     return content;
+}
+
+namespace {
+
+// Rows of one query on a raw connection; false on an error.
+template <typename Row>
+bool EachRow(sqlite3* db, const std::string& sql, Row row) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) return false;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) row(st);
+    sqlite3_finalize(st);
+    return rc == SQLITE_DONE;
+}
+
+std::string ColumnText(sqlite3_stmt* st, int col) {
+    const auto* p = sqlite3_column_text(st, col);
+    return p ? std::string(reinterpret_cast<const char*>(p), static_cast<std::size_t>(sqlite3_column_bytes(st, col)))
+             : std::string();
+}
+
+bool ReadDocs(sqlite3* db, const std::string& schema, Json& out) {
+    std::vector<std::string> names;
+    if (!EachRow(db, "SELECT substr(name, 5) FROM \"" + schema + "\".sqlite_master WHERE type='table' AND name GLOB 'doc_*' ORDER BY name",
+                 [&](sqlite3_stmt* st) { names.push_back(ColumnText(st, 0)); }))
+        return false;
+    out = Json::object();
+    for (const auto& name : names) {
+        if (!ValidCollectionName(name)) continue;
+        Json docs = Json::array();
+        const bool ok = EachRow(db, "SELECT doc FROM \"" + schema + "\".\"doc_" + name + "\" ORDER BY id", [&](sqlite3_stmt* st) {
+            Json doc = Json::parse(ColumnText(st, 0), nullptr, false);
+            if (doc.is_object()) docs.push_back(std::move(doc));
+        });
+        if (!ok) return false;
+        if (!docs.empty()) out[name] = std::move(docs);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ReadSaveContentOf(sqlite3* db, const char* generalSchema, const char* persistSchema, Json& out) {
+    out = Json::object();
+    if (generalSchema) {
+        Json prefs = Json::array();
+        const std::string schema = generalSchema;
+        bool hasPrefs = false;
+        if (!EachRow(db, "SELECT 1 FROM \"" + schema + "\".sqlite_master WHERE type='table' AND name='prefs'",
+                     [&](sqlite3_stmt*) { hasPrefs = true; }))
+            return false;
+        // The kinds as the preference store keeps them: 1 int, 2 float, 3 text.
+        if (hasPrefs && !EachRow(db, "SELECT key, kind, value FROM \"" + schema + "\".prefs ORDER BY key", [&](sqlite3_stmt* st) {
+                const std::string key = ColumnText(st, 0);
+                switch (sqlite3_column_int(st, 1)) {
+                    case 1: {
+                        const auto v = sqlite3_column_int64(st, 2);
+                        if (sqlite3_column_type(st, 2) == SQLITE_INTEGER && v >= std::numeric_limits<std::int32_t>::min() &&
+                            v <= std::numeric_limits<std::int32_t>::max())
+                            prefs.push_back({{"key", key}, {"type", "int"}, {"value", v}});
+                        break;
+                    }
+                    case 2:
+                        prefs.push_back({{"key", key}, {"type", "float"}, {"value", static_cast<double>(static_cast<float>(sqlite3_column_double(st, 2)))}});
+                        break;
+                    case 3: prefs.push_back({{"key", key}, {"type", "string"}, {"value", ColumnText(st, 2)}}); break;
+                    default: break;
+                }
+            }))
+            return false;
+        out["preferences"] = std::move(prefs);
+        if (!ReadDocs(db, schema, out["general"])) return false;
+    }
+    if (persistSchema && !ReadDocs(db, persistSchema, out["persistent"])) return false;
+    return true;
 }
 
 std::string CheckSaveContent(const Json& content) {

@@ -21,6 +21,7 @@
 #include "platform/storage/DocumentDb.h"
 #include "platform/storage/KeyDerivation.h"
 #include "platform/storage/PrefStore.h"
+#include "platform/storage/SaveContentOf.h"
 
 namespace platform::storage {
 
@@ -236,8 +237,10 @@ std::string Stamp() {
 
 // Renames a file (and its journal) out of the way, to "<name>.<why>-<UTC
 // time>". Returns the new path, or nullopt when the rename failed.
-std::optional<fs::path> MoveAside(const fs::path& path, const char* why) {
-    const std::string base = path.string() + "." + why + "-" + Stamp();
+// `namedAs` gives the name when it is not the file's own (a set-aside copy
+// settled under its save's name).
+std::optional<fs::path> MoveAside(const fs::path& path, const char* why, const fs::path& namedAs = {}) {
+    const std::string base = (namedAs.empty() ? path : namedAs).string() + "." + why + "-" + Stamp();
     fs::path target = base;
     std::error_code ec;
     for (int n = 2; fs::exists(target, ec); ++n) target = base + "-" + std::to_string(n);
@@ -280,6 +283,7 @@ struct StorageOpener {
         NoteReadOnlyFiles();
         storage->recovered_ = std::move(recovered);
         storage->restored_ = std::move(restored);
+        storage->offered_ = std::move(offer);
         timings.totalMs = MsSince(start);
         storage->timings_ = timings;
         result.storage = std::move(storage);
@@ -450,7 +454,9 @@ private:
         }
         if (found.empty()) return true;
         if (CurrentGameHasProgress()) {
-            engine::Log::Line("storage: a set-aside save opens with this password, but the current game has progress; both are kept");
+            engine::Log::Line("storage: a set-aside save opens with this password, but the current game has progress; "
+                              "the player is asked");
+            OfferSetAside(found);
             return true;
         }
         for (const auto& [f, copy] : found) {
@@ -470,6 +476,45 @@ private:
             restored.push_back({f->file, copy.string(), replacedTo});
         }
         return true;
+    }
+
+    // Reads the set-aside copies (one connection, the second attached) so
+    // the game can show what they hold next to the current game.
+    void OfferSetAside(const std::vector<std::pair<const FileSpec*, fs::path>>& found) {
+        sqlite3* db = nullptr;
+        SetAsideOffer out;
+        bool ok = sqlite3_open_v2(found.front().second.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) ==
+                  SQLITE_OK;
+        const char* generalSchema = nullptr;
+        const char* persistSchema = nullptr;
+        for (std::size_t i = 0; ok && i < found.size(); ++i) {
+            const auto& [f, copy] = found[i];
+            const auto salt = ReadFileSalt(copy.string());
+            std::string keyPragma = salt ? keys.SpecFor(*salt, f->file) : std::string();
+            const char* schema = i == 0 ? "main" : "offered";
+            if (i == 0) {
+                ok = salt && sqlite3_key_v2(db, "main", keyPragma.data(), static_cast<int>(keyPragma.size())) == SQLITE_OK;
+            } else {
+                sqlite3_stmt* st = nullptr;
+                ok = salt && sqlite3_prepare_v2(db, "ATTACH DATABASE ?1 AS offered KEY ?2", -1, &st, nullptr) == SQLITE_OK;
+                if (ok) {
+                    sqlite3_bind_text(st, 1, copy.c_str(), -1, SQLITE_TRANSIENT);
+                    sqlite3_bind_text(st, 2, keyPragma.data(), static_cast<int>(keyPragma.size()), SQLITE_TRANSIENT);
+                    ok = sqlite3_step(st) == SQLITE_DONE;
+                }
+                sqlite3_finalize(st);
+            }
+            WipeString(keyPragma);
+            (f->file == std::string_view(kGeneralFile) ? generalSchema : persistSchema) = schema;
+            out.files.push_back({f->file, copy.string()});
+        }
+        if (ok) ok = ReadSaveContentOf(db, generalSchema, persistSchema, out.content);
+        sqlite3_close_v2(db);
+        if (!ok) {
+            engine::Log::Line("storage: the set-aside save could not be read for the offer; it stays set aside");
+            return;
+        }
+        offer = std::move(out);
     }
 
     void ChooseInstallSalt() {
@@ -617,6 +662,7 @@ private:
     std::optional<Salt> installSalt;
     std::vector<RecoveredFile> recovered;
     std::vector<RestoredFile> restored;
+    std::optional<SetAsideOffer> offer;
     std::unique_ptr<Storage> storage;
     bool legacyFound = false;
     bool importing = false;
@@ -724,6 +770,23 @@ bool Storage::CommitFrame() {
     NoteFailure();
     TellWatchers();
     return false;
+}
+
+bool Storage::SettleOffer(bool broughtBack) {
+    if (!offered_) return true;
+    bool ok = true;
+    for (const auto& f : offered_->files) {
+        const auto moved = MoveAside(f.path, broughtBack ? "restored" : "kept", fs::path(dataDir_) / f.fileName);
+        if (moved) {
+            engine::Log::Line("storage: the set-aside ", f.fileName, " ", broughtBack ? "was brought back" : "stays set aside",
+                              "; its copy is now ", moved->string());
+        } else {
+            engine::Log::Line("storage: the set-aside copy ", f.path, " could not be renamed");
+            ok = false;
+        }
+    }
+    offered_.reset();
+    return ok;
 }
 
 void Storage::AbandonFrame() {

@@ -39,17 +39,23 @@
 // Recovered() lists what happened so the game can tell the player. When the
 // game in the folder holds no documents and a set-aside save opens with the
 // password of this start, that save is brought back (Restored()): a start
-// with a wrong password must not cost the save. Anything under a save's
+// with a wrong password must not cost the save. When the game in the folder
+// has progress, the set-aside save is offered instead (Offered()): the
+// player chooses, and SettleOffer renames the set-aside copies so they are
+// not offered again; nothing is deleted either way. Anything under a save's
 // name that is not a regular file (a FIFO, a device, a folder) stops the
 // start: it cannot be a save, and reading it could hang.
 
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/storage/StorageSettings.h"
 
@@ -87,6 +93,19 @@ struct RestoredFile {
     std::string fileName;      // "314" or "123"
     std::string restoredFrom;  // the set-aside copy it came from
     std::string replacedTo;    // where the empty game's file went; empty when there was none
+};
+
+// A set-aside save that opens with this start's password while the game in
+// the folder has progress.
+struct SetAsideOffer {
+    struct File {
+        std::string fileName;  // "314" or "123"
+        std::string path;      // the set-aside copy
+    };
+    std::vector<File> files;
+    // What the copies hold, in the shape of ReadSaveContent: "preferences"
+    // and "general" when "314" is among them, "persistent" when "123" is.
+    nlohmann::json content;
 };
 
 struct OpenTimings {
@@ -178,6 +197,11 @@ public:
 
     const std::vector<RecoveredFile>& Recovered() const { return recovered_; }
     const std::vector<RestoredFile>& Restored() const { return restored_; }
+    const std::optional<SetAsideOffer>& Offered() const { return offered_; }
+    // The player chose: the copies become "<file>.restored-<UTC time>" when
+    // brought back (their content now in the files), "<file>.kept-<UTC
+    // time>" when the current game stays. False when a rename failed.
+    bool SettleOffer(bool broughtBack);
     const OpenTimings& Timings() const { return timings_; }
     const std::string& DataDir() const { return dataDir_; }
     std::string CipherVersion() const;
@@ -216,6 +240,7 @@ private:
     std::unique_ptr<PrefStore> prefs_;
     std::vector<RecoveredFile> recovered_;
     std::vector<RestoredFile> restored_;
+    std::optional<SetAsideOffer> offered_;
     OpenTimings timings_;
 
     friend struct StorageOpener;
