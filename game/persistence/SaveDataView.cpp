@@ -270,9 +270,7 @@ void SaveDataView::OnYes() {
             asking_ = Asking::None;
             return;
         }
-        DBLocal::Instance().QueueStorageNotice("SaveImported");
-        asking_ = Asking::None;
-        ReloadScene();
+        AfterReplace("SaveImported");
         return;
     }
     if (asking_ == Asking::SetAside && st->Offered()) {
@@ -293,9 +291,7 @@ void SaveDataView::OnYes() {
         }
         engine::Log::Line("storage: the set-aside save was brought back; the game played before is in ", kept);
         st->SettleOffer(true);
-        asking_ = Asking::None;
-        DBLocal::Instance().QueueStorageNotice("SetAsideBroughtBack");
-        ReloadScene();
+        AfterReplace("SetAsideBroughtBack");
     }
 }
 
@@ -325,6 +321,17 @@ void SaveDataView::OfferSetAside() {
         Tx("SetAsideColumnCurrent", "Current save"), Tx("SetAsideColumnEarlier", "Earlier save"), sf::Summarize(current),
         sf::Summarize(OfferedSave(*st->Offered(), current)), Tx("SetAsideBringBack", "Bring it back"),
         Tx("SetAsideKeepCurrent", "Keep current"));
+}
+
+void SaveDataView::AfterReplace(const char* noticeKey) {
+    asking_ = Asking::None;
+    pending_.reset();
+    DBLocal& db = DBLocal::Instance();
+    // A save of an earlier build may hold the collections it migrates from:
+    // the rebuilt screen runs the migrations again over what was imported.
+    db.didInit = false;
+    db.QueueStorageNotice(noticeKey);
+    ReloadScene();
 }
 
 void SaveDataView::ReloadScene() {

@@ -89,6 +89,7 @@ private:
     void FileRead(WorkResult& r);
     void DailyBackupIfDue();
     void OfferSetAside();
+    void AfterReplace(const char* noticeKey);
     void ReloadScene();
 
     enum class Asking { None, Import, SetAside };

@@ -126,6 +126,34 @@ TEST_F(SaveDataPanelTest, ImportShowsBothSavesAsksAndReplacesTheWholeSave) {
     EXPECT_EQ(Pref(game::PrefKeys::PlayerTotalPull), 250);
 }
 
+// A save written by an earlier build keeps its characters in the collections
+// the game migrates from; imported, they must reach the ones it reads.
+TEST_F(SaveDataPanelTest, AnImportedSaveOfAnEarlierBuildIsMigratedLikeOneOnDisk) {
+    Tap("ChooseBoy");
+    Settle();
+    game::MyCharacterSave old;
+    old.CharID = 5;
+    old.CopiesOwned = 3;
+    old.JoinTimestamp = 1700000000000;
+    Json legacy = game::docs::FromCharacter(old);
+    legacy["Name"] = "Old5";
+    Json archive = {{"format", sf::kFormatTag},
+                    {"content", {{"general", {{"MyCharacters", Json::array({legacy})}}}}}};
+    archive["sha256"] = platform::storage::Sha256Hex(archive.dump());
+    fs::create_directories(sf::ExportsFolder(dir.str()));
+    std::ofstream(fs::path(sf::ExportsFolder(dir.str())) / "export-20200101T000000Z.json") << archive.dump();
+    Tap("OpenSaveData");
+    Tap("SaveData/Card/Menu/SaveImport");
+    Tap("SaveData/Card/List/File1");
+    Settle();
+    Tap("SaveData/Card/Question/SaveYes");
+    host->Frames(2);
+    auto moved = Store().General().GetCollection("MyCharacterInfo").FindById(5);
+    ASSERT_TRUE(moved) << "the earlier build's character was not migrated";
+    EXPECT_EQ(game::docs::ToCharacter(*moved).CopiesOwned, 3);
+    EXPECT_EQ(Store().General().GetCollection("MyCharacters").Count(), 0);
+}
+
 TEST_F(SaveDataPanelTest, ARefusedFileSaysWhyInOneLineAndChangesNothing) {
     Tap("ChooseBoy");
     Settle();

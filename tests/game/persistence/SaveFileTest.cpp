@@ -152,21 +152,27 @@ TEST_F(SaveFileTest, AFileThatIsNotASoundSaveIsRefusedAndChangesNothing) {
 }
 
 TEST_F(SaveFileTest, ADocumentTheStorageRefusesLeavesTheOldSaveWhole) {
-    auto st = OpenFolder(to);
     // This build keeps the history's banner type unique: a save that breaks
     // that fails half-way through its writes, which must all be undone.
     Json content = expected;
     Json twin = content["general"]["MyBannerHistory"][0];
     twin["_id"] = "twin";
     content["general"]["MyBannerHistory"].push_back(twin);
-    st->General().GetCollection("MyBannerHistory").EnsureIndex("BannerType");
-    ASSERT_TRUE(st->CommitFrame());
-    std::string error;
-    EXPECT_FALSE(platform::storage::ReplaceSaveContent(*st, content, error));
-    EXPECT_NE(error.find("MyBannerHistory"), std::string::npos) << error;
-    ExpectSameContent(platform::storage::ReadSaveContent(*st), before);
-    EXPECT_FALSE(st->SavingFails());
-    st.reset();
+    {
+        auto st = OpenFolder(to);
+        st->General().GetCollection("MyBannerHistory").EnsureIndex("BannerType");
+        ASSERT_TRUE(st->CommitFrame());
+    }
+    const auto bytes = SaveBytes(to);
+    {
+        auto st = OpenFolder(to);
+        std::string error;
+        EXPECT_FALSE(platform::storage::ReplaceSaveContent(*st, content, error));
+        EXPECT_NE(error.find("MyBannerHistory"), std::string::npos) << error;
+        ExpectSameContent(platform::storage::ReadSaveContent(*st), before);
+        EXPECT_FALSE(st->SavingFails());
+    }
+    EXPECT_EQ(SaveBytes(to), bytes);
     auto reopened = OpenFolder(to);
     ExpectSameContent(platform::storage::ReadSaveContent(*reopened), before);
 }
