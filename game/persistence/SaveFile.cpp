@@ -284,9 +284,10 @@ void PruneBackups(const std::string& dataDir, std::string_view kind, int keep) {
     }
     const auto files = ListFolder(BackupsFolder(dataDir), kind);
     for (std::size_t i = static_cast<std::size_t>(std::max(keep, 0)); i < files.size(); ++i) {
+        // Runs on the panel's worker too, so it does not log; a file that
+        // will not go is tried again after the next backup.
         std::error_code ec;
         fs::remove(files[i].path, ec);
-        if (ec) engine::Log::Line("save file: cannot remove the old backup ", files[i].path, ": ", ec.message());
     }
 }
 
