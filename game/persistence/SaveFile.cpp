@@ -24,21 +24,6 @@ constexpr const char* kCharacters = "MyCharacterInfo";
 constexpr const char* kBred = "MyCursedCharInfo";
 constexpr const char* kHistory = "MyBannerHistory";
 
-// The text the checksum covers: the archive without its checksum, compact.
-std::string ChecksummedText(Json archive) {
-    archive.erase("sha256");
-    return archive.dump(-1, ' ', false, Json::error_handler_t::strict);
-}
-
-std::string IsoTime(TimePoint t) {
-    const std::time_t tt = std::chrono::system_clock::to_time_t(t);
-    std::tm tm{};
-    gmtime_r(&tt, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
-    return buf;
-}
-
 std::string FileStamp(TimePoint t) {
     const std::time_t tt = std::chrono::system_clock::to_time_t(t);
     std::tm tm{};
@@ -62,10 +47,17 @@ std::optional<TimePoint> ParseFileStamp(std::string_view s) {
     return std::chrono::sys_days{ymd} + std::chrono::hours{h} + std::chrono::minutes{m} + std::chrono::seconds{sec};
 }
 
+// A text field, or empty: documents come from anywhere, and nlohmann's
+// value() throws on a field of another type.
+std::string TextOf(const Json& object, const char* name) {
+    const auto it = object.find(name);
+    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
 std::int32_t PrefInt(const Json& content, const K::IntKey& key) {
     if (auto p = content.find("preferences"); p != content.end() && p->is_array()) {
         for (const auto& e : *p) {
-            if (e.is_object() && e.value("key", std::string()) == key.name) {
+            if (e.is_object() && TextOf(e, "key") == key.name) {
                 const auto v = e.find("value");
                 return v != e.end() && v->is_number_integer() ? v->get<std::int32_t>() : key.defaultValue;
             }
@@ -86,89 +78,7 @@ int CountDocs(const Json& content, const char* section, const char* collection) 
     return docs ? static_cast<int>(docs->size()) : 0;
 }
 
-ReadResult Refuse(Refusal r, std::string detail) {
-    ReadResult out;
-    out.refusal = r;
-    out.detail = std::move(detail);
-    return out;
-}
-
 }  // namespace
-
-// ---- reading ---------------------------------------------------------------
-
-const char* RefusalKey(Refusal r) {
-    switch (r) {
-        case Refusal::None: return "";
-        case Refusal::Unreadable: return "SaveRefusedUnreadable";
-        case Refusal::Damaged: return "SaveRefusedDamaged";
-        case Refusal::Edited: return "SaveRefusedEdited";
-        case Refusal::Foreign: return "SaveRefusedForeign";
-        case Refusal::Newer: return "SaveRefusedNewer";
-    }
-    return "";
-}
-
-const char* RefusalText(Refusal r) {
-    switch (r) {
-        case Refusal::None: return "";
-        case Refusal::Unreadable: return "This file cannot be read; nothing was imported.";
-        case Refusal::Damaged: return "This file is damaged or incomplete; nothing was imported.";
-        case Refusal::Edited: return "This file was changed after it was exported; nothing was imported.";
-        case Refusal::Foreign: return "This file is not a saved game; nothing was imported.";
-        case Refusal::Newer: return "This save comes from a newer version of the game; update the game to import it.";
-    }
-    return "";
-}
-
-ReadResult ParseArchive(std::string_view text) {
-    Json archive = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (archive.is_discarded()) return Refuse(Refusal::Damaged, "not complete JSON");
-    if (!archive.is_object() || archive.value("format", std::string()) != kFormatTag)
-        return Refuse(Refusal::Foreign, "no save format tag");
-    int version = kFormatVersion;
-    if (auto v = archive.find("formatVersion"); v != archive.end()) {
-        if (!v->is_number_integer() || v->get<std::int64_t>() < 1) return Refuse(Refusal::Foreign, "a format version that is no number");
-        if (v->get<std::int64_t>() > kFormatVersion)
-            return Refuse(Refusal::Newer, "format version " + v->dump() + ", this build reads " + std::to_string(kFormatVersion));
-        version = v->get<int>();
-    }
-    const auto sum = archive.find("sha256");
-    if (sum == archive.end() || !sum->is_string()) return Refuse(Refusal::Edited, "no checksum");
-    std::string checked;
-    try {
-        checked = ChecksummedText(archive);
-    } catch (const Json::exception&) {
-        return Refuse(Refusal::Damaged, "text that is not UTF-8");
-    }
-    if (platform::storage::Sha256Hex(checked) != sum->get<std::string>()) return Refuse(Refusal::Edited, "checksum mismatch");
-    Json content = archive.contains("content") ? archive["content"] : Json::object();
-    if (auto why = platform::storage::CheckSaveContent(content); !why.empty()) return Refuse(Refusal::Damaged, why);
-    ReadResult out;
-    out.archive = Archive{version, archive.value("gameVersion", std::string()), archive.value("exportedAt", std::string()),
-                          std::move(content)};
-    return out;
-}
-
-ReadResult ReadArchiveFile(const std::string& path) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return Refuse(Refusal::Unreadable, "not a plain file: " + path);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Refuse(Refusal::Unreadable, "cannot open " + path);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return Refuse(Refusal::Unreadable, "cannot read " + path);
-    return ParseArchive(text);
-}
-
-std::string ArchiveText(const Json& content, std::string_view gameVersion, TimePoint now) {
-    Json archive = {{"format", kFormatTag},
-                    {"formatVersion", kFormatVersion},
-                    {"gameVersion", std::string(gameVersion)},
-                    {"exportedAt", IsoTime(now)},
-                    {"content", content}};
-    archive["sha256"] = platform::storage::Sha256Hex(ChecksummedText(archive));
-    return archive.dump(1, '\t', false, Json::error_handler_t::strict) + "\n";
-}
 
 // ---- summary ---------------------------------------------------------------
 
@@ -324,7 +234,7 @@ std::string TimeText(const Json& v) {
         std::int64_t n = v.get<std::int64_t>();
         // Milliseconds since 1970, as the game keeps join times; seconds otherwise.
         const auto t = n > 100'000'000'000LL ? TimePoint{std::chrono::milliseconds{n}} : TimePoint{std::chrono::seconds{n}};
-        return IsoTime(t);
+        return IsoUtc(t);
     }
     return {};
 }
@@ -368,7 +278,7 @@ std::string HistoryCsv(const Json& content, const ItemLookup& items) {
         if (!doc.is_object()) continue;
         const auto pulled = doc.find("PulledItems");
         if (pulled == doc.end() || !pulled->is_array()) continue;
-        const std::string type = doc.value("BannerType", std::string());
+        const std::string type = TextOf(doc, "BannerType");
         const std::size_t n = pulled->size();
         const Json* times = Beside(doc, n, "Time");
         const Json* pities = Beside(doc, n, "Pity");

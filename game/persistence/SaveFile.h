@@ -55,6 +55,9 @@ struct ReadResult {
 ReadResult ParseArchive(std::string_view text);
 ReadResult ReadArchiveFile(const std::string& path);
 
+// A time as the file writes it: "2026-12-25T07:34:00Z".
+std::string IsoUtc(TimePoint t);
+
 // The file's text for `content`: indented, so a player can read it.
 std::string ArchiveText(const Json& content, std::string_view gameVersion, TimePoint now);
 

@@ -9,18 +9,6 @@ namespace platform::storage {
 
 namespace {
 
-bool IsAlpha(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool ValidName(std::string_view name, bool allowLeadingUnderscore) {
-    if (name.empty() || name.size() > 64) return false;
-    if (!IsAlpha(name[0]) && !(allowLeadingUnderscore && name[0] == '_')) return false;
-    for (char c : name) {
-        if (!IsAlpha(c) && !IsDigit(c) && c != '_') return false;
-    }
-    return true;
-}
-
 // Binds a scalar JSON value; false for objects, arrays and out-of-range numbers.
 bool BindValue(Statement& st, int index, const Json& v) {
     switch (v.type()) {
@@ -48,9 +36,6 @@ const Json* IdOf(const Json& doc) {
 }
 
 }  // namespace
-
-bool ValidCollectionName(std::string_view name) { return ValidName(name, false); }
-bool ValidFieldName(std::string_view name) { return ValidName(name, true); }
 
 // ---- Collection --------------------------------------------------------------
 

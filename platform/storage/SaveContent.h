@@ -27,6 +27,9 @@ Json ReadSaveContent(Storage& storage);
 // in one plain line. Missing sections read as empty (files written before a
 // section existed), a preference without a type takes the type of its value.
 std::string CheckSaveContent(const Json& content);
+// The type a preference entry is written with: its "type", else that of its
+// value ("int", "float", "string"); empty when neither says.
+std::string SavedPrefType(const Json& entry);
 
 // Replaces every preference and every document of both files with
 // `content`, in one commit (a frame of its own: the pending frame commits

@@ -133,6 +133,7 @@ TEST_F(SaveFileTest, AFileThatIsNotASoundSaveIsRefusedAndChangesNothing) {
         {"without checksum", noSum.dump(), sf::Refusal::Edited},
         {"foreign", R"({"characters": [{"id": 1}], "version": 1})", sf::Refusal::Foreign},
         {"a list", "[1, 2, 3]", sf::Refusal::Foreign},
+        {"a tag of another type", R"({"format": 1, "gameVersion": 2})", sf::Refusal::Foreign},
         {"newer format", newer.dump(), sf::Refusal::Newer},
         {"bad documents", bad.dump(), sf::Refusal::Damaged},
     };
@@ -248,7 +249,9 @@ TEST(SaveFileHistory, OneSpreadsheetRowPerStoredPull) {
                                      {"PulledItems", {1001, 1002}},
                                      {"PulledTimes", {1766400000123LL, 1766400060000LL}},
                                      {"PulledPity", {41, 42}}},
-                                    {{"_id", "general"}, {"BannerType", "general"}, {"NewItems", {3}}}})}}}};
+                                    {{"_id", "general"}, {"BannerType", "general"}, {"NewItems", {3}}},
+                                    // A document written by hand: still a row, never a throw.
+                                    {{"_id", "odd"}, {"BannerType", 12}, {"PulledItems", {"x", 5}}}})}}}};
     const std::map<int, sf::ItemInfo> items = {
         {3, {"Ash, the \"quiet\"", 4}}, {5, {"Moth", 5}}, {1001, {"Lantern", 3}}};
     const std::string csv = sf::HistoryCsv(content, [&](std::int32_t id) -> std::optional<sf::ItemInfo> {
@@ -263,7 +266,8 @@ TEST(SaveFileHistory, OneSpreadsheetRowPerStoredPull) {
               ",limited,,\"Ash, the \"\"quiet\"\"\",4,2\n"
               ",limited,,Moth,5,3\n"
               "2025-12-22T10:40:00Z,weapon,,Lantern,3,41\n"
-              "2025-12-22T10:41:00Z,weapon,,1002,,42\n");
+              "2025-12-22T10:41:00Z,weapon,,1002,,42\n"
+              ",,,Moth,5,1\n");
 }
 
 }  // namespace
