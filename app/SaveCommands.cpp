@@ -7,7 +7,6 @@
 #include "app/CommandLine.h"
 #include "app/GameServices.h"
 #include "app/screens/SmallWidgets.h"
-#include "engine/core/Log.h"
 #include "game/catalogue/CatalogueLoader.h"
 #include "game/persistence/SaveFile.h"
 #include "platform/storage/SaveContent.h"
@@ -49,13 +48,6 @@ bool Asked(std::istream& in, std::ostream& out) {
 
 int RunSaveCommand(const CommandLine& cl, const GameServicesOptions& options, std::istream& in, std::ostream& out,
                    std::ostream& err) {
-    // The storage's own lines (a file set aside, a legacy import) are for
-    // the game's log, not for the player's terminal.
-    const auto quiet = engine::Log::SetSink([](std::string_view) {});
-    struct Restore {
-        engine::Log::Sink sink;
-        ~Restore() { engine::Log::SetSink(std::move(sink)); }
-    } restore{quiet};
     // A file that will be refused is refused before the save is even opened.
     std::optional<sf::Archive> archive;
     if (!cl.importFile.empty()) {

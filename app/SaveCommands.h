@@ -8,7 +8,8 @@
 //
 // They open the save files as the game does (and are refused while a copy of
 // the game has the folder open). Returns the exit status: 0 done, 1 refused
-// or failed, with one plain line on `err`.
+// or failed, with one plain line on `err`. Their log lines go where the
+// game's go (the log file; warnings also to the console).
 
 #include <iosfwd>
 #include <string>

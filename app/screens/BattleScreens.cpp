@@ -481,15 +481,15 @@ void LinkHubToActivities(engine::Scene& scene, game::BattleChooserView& chooser)
     engine::Scene* sc = &scene;
     engine::Handle<game::BattleChooserView> hub(&chooser);
     chooser.PassCharList = [sc](const std::vector<game::CharacterPtr>& party) {
-        if (!OpenBreeder(*sc, party)) engine::Log::Line("no breeder in this scene");
+        if (!OpenBreeder(*sc, party)) engine::Log::Warn("no breeder in this scene");
     };
     chooser.HoliCardSetInfo = [sc](const std::string& to, const std::string& from, const std::string& desc) {
-        if (!ShowHolidayCard(*sc, to, from, desc)) engine::Log::Line("no holiday card in this scene");
+        if (!ShowHolidayCard(*sc, to, from, desc)) engine::Log::Warn("no holiday card in this scene");
     };
     chooser.GetPlayerInfo = [sc, hub] {
         auto* h = hub.get();
         auto* field = h ? h->inputUid.get() : nullptr;
-        if (!OpenShowcase(*sc, field ? field->text() : std::string(), true)) engine::Log::Line("no showcase lookup in this scene");
+        if (!OpenShowcase(*sc, field ? field->text() : std::string(), true)) engine::Log::Warn("no showcase lookup in this scene");
     };
 }
 

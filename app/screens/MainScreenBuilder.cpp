@@ -293,6 +293,7 @@ void BuildAloyJoin(GameObject& root, game::PrimoPopTxtView& pop, const game::Cat
     ok.onClick.AddListener([self] {
         if (auto* g = self.get()) g->SetActive(false);
     });
+    CloseOnBackdrop(o);
     o.SetActive(false);
     pop.AloyJoin = &o;
 }
@@ -307,6 +308,7 @@ void BuildStorageNotice(GameObject& root, game::MainWishViewController& mvc) {
     ok.onClick.AddListener([self] {
         if (auto* g = self.get()) g->SetActive(false);
     });
+    CloseOnBackdrop(o);
     o.SetActive(false);
     mvc.StorageNotice = &o;
 }

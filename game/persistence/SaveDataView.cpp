@@ -166,7 +166,7 @@ void SaveDataView::OnExport() {
 
 void SaveDataView::ExportWritten(WorkResult& r) {
     if (!r.error.empty()) {
-        engine::Log::Line("save file: the export failed: ", r.error);
+        engine::Log::Warn("save file: the export failed: ", r.error);
         SetStatus(Tx("SaveExportFailed", "The save could not be written to a file."));
         return;
     }
@@ -200,7 +200,7 @@ void SaveDataView::DailyBackupIfDue() {
 
 void SaveDataView::BackupWritten(WorkResult& r) {
     if (!r.error.empty()) {
-        engine::Log::Line("save file: the daily backup failed: ", r.error);
+        engine::Log::Warn("save file: the daily backup failed: ", r.error);
         return;
     }
     lastWritten_ = r.path;
@@ -264,7 +264,7 @@ void SaveDataView::OnYes() {
     std::string error;
     if (asking_ == Asking::Import && pending_) {
         if (!sf::ImportSave(*st, *pending_, gameVersion, error)) {
-            engine::Log::Line("save file: the import failed: ", error);
+            engine::Log::Error("save file: the import failed: ", error);
             ShowPage(MenuPage.get());
             SetStatus(Tx("SaveImportFailed", "The save could not be replaced; nothing was changed."));
             asking_ = Asking::None;
@@ -285,7 +285,7 @@ void SaveDataView::OnYes() {
             error = e.what();
         }
         if (kept.empty() || !platform::storage::ReplaceSaveContent(*st, OfferedSave(*st->Offered(), current), error)) {
-            engine::Log::Line("storage: the set-aside save could not be brought back: ", error);
+            engine::Log::Error("storage: the set-aside save could not be brought back: ", error);
             SetStatus(Tx("SaveImportFailed", "The save could not be replaced; nothing was changed."));
             return;
         }
