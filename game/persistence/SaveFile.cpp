@@ -228,43 +228,19 @@ std::string CsvField(std::string_view s) {
     return out + "\"";
 }
 
-std::string TimeText(const Json& v) {
-    if (v.is_string()) return v.get<std::string>();
-    if (v.is_number_integer()) {
-        std::int64_t n = v.get<std::int64_t>();
-        // Milliseconds since 1970, as the game keeps join times; seconds otherwise.
-        const auto t = n > 100'000'000'000LL ? TimePoint{std::chrono::milliseconds{n}} : TimePoint{std::chrono::seconds{n}};
-        return IsoUtc(t);
-    }
-    return {};
+// Entry i of one of the lists a banner record keeps about its pulls
+// (PulledAt, Pity, FiftyFifty). The lists end with the newest pull, and a
+// record from before they existed has shorter ones or none, so they are
+// aligned at the end; anything else reads as "not known".
+const Json* DetailOf(const Json& doc, const char* list, std::size_t i, std::size_t n) {
+    const auto it = doc.find(list);
+    if (it == doc.end() || !it->is_array() || it->size() > n) return nullptr;
+    const std::size_t missing = n - it->size();
+    return i < missing ? nullptr : &(*it)[i - missing];
 }
 
-std::string ValueText(const Json& v) {
-    if (v.is_string()) return v.get<std::string>();
-    if (v.is_number() || v.is_boolean()) return v.dump();
-    return {};
-}
-
-// A field of a history document that runs beside PulledItems, one value per
-// pull: the first array of that length whose name holds `word`.
-const Json* Beside(const Json& doc, std::size_t length, std::string_view word, std::string_view notWord = {}) {
-    for (const auto& [name, value] : doc.items()) {
-        if (name == "PulledItems" || name == "NewItems" || !value.is_array() || value.size() != length) continue;
-        if (name.find(word) != std::string::npos && (notWord.empty() || name.find(notWord) == std::string::npos)) return &value;
-    }
-    return nullptr;
-}
-
-// A field of one pull kept as a record rather than a bare id.
-const Json* FieldOf(const Json& pull, std::initializer_list<std::string_view> words) {
-    if (!pull.is_object()) return nullptr;
-    for (const auto& [name, value] : pull.items()) {
-        std::string lower;
-        for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        for (auto w : words)
-            if (lower.find(w) != std::string::npos) return &value;
-    }
-    return nullptr;
+std::int64_t KnownNumber(const Json* v) {
+    return v && v->is_number_integer() ? v->get<std::int64_t>() : 0;
 }
 
 }  // namespace
@@ -280,31 +256,27 @@ std::string HistoryCsv(const Json& content, const ItemLookup& items) {
         if (pulled == doc.end() || !pulled->is_array()) continue;
         const std::string type = TextOf(doc, "BannerType");
         const std::size_t n = pulled->size();
-        const Json* times = Beside(doc, n, "Time");
-        const Json* pities = Beside(doc, n, "Pity");
-        const Json* banners = Beside(doc, n, "Banner", "BannerType");
-        int sinceFive = 0;
+        // For pulls stored without their pity it is counted from the
+        // sequence, as the game counts it: a 4-star's since the last 4-star
+        // or better, any other's since the last 5-star.
+        int sinceFive = 0, sinceFour = 0;
         for (std::size_t i = 0; i < n; ++i) {
             const Json& pull = (*pulled)[i];
-            std::int32_t id = 0;
-            if (pull.is_number_integer()) {
-                id = pull.get<std::int32_t>();
-            } else if (const Json* v = FieldOf(pull, {"id"}); v && v->is_number_integer()) {
-                id = v->get<std::int32_t>();
-            } else {
-                continue;
-            }
+            if (!pull.is_number_integer()) continue;
+            const auto id = pull.get<std::int32_t>();
             const auto info = items ? items(id) : std::nullopt;
+            const int rarity = info ? info->rarity : 0;
             ++sinceFive;
-            const int computedPity = sinceFive;
-            if (info && info->rarity >= 5) sinceFive = 0;
-            const Json* time = times ? &(*times)[i] : FieldOf(pull, {"time", "date"});
-            const Json* pity = pities ? &(*pities)[i] : FieldOf(pull, {"pity"});
-            const Json* banner = banners ? &(*banners)[i] : FieldOf(pull, {"banner"});
-            out << CsvField(time ? TimeText(*time) : "") << ',' << CsvField(type) << ','
-                << CsvField(banner ? ValueText(*banner) : "") << ',' << CsvField(info ? info->name : std::to_string(id))
-                << ',' << (info ? std::to_string(info->rarity) : "") << ','
-                << (pity && pity->is_number() ? ValueText(*pity) : std::to_string(computedPity)) << '\n';
+            ++sinceFour;
+            const int computedPity = rarity == 4 ? sinceFour : sinceFive;
+            if (rarity >= 4) sinceFour = 0;
+            if (rarity >= 5) sinceFive = 0;
+            const std::int64_t at = KnownNumber(DetailOf(doc, "PulledAt", i, n));
+            const std::int64_t pity = KnownNumber(DetailOf(doc, "Pity", i, n));
+            out << CsvField(at > 0 ? IsoUtc(TimePoint{std::chrono::milliseconds{at}}) : "") << ',' << CsvField(type)
+                << ",," << CsvField(info ? info->name : std::to_string(id)) << ','
+                << (info ? std::to_string(info->rarity) : "") << ','
+                << (pity > 0 ? pity : computedPity) << '\n';
         }
     }
     return out.str();

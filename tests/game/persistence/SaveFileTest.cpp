@@ -242,16 +242,18 @@ TEST(SaveFileBackups, TheNewestSevenOfEachKindAreKept) {
 TEST(SaveFileHistory, OneSpreadsheetRowPerStoredPull) {
     Json content = {{"general",
                      {{"MyBannerHistory",
-                       Json::array({{{"_id", "limited"}, {"BannerType", "limited"}, {"PulledItems", {3, 5, 3, 3, 5}}},
-                                    // Fields a build may store beside the ids: used as they are.
+                       Json::array({// Pulls from a build that kept only the ids: pity counted from the sequence.
+                                    {{"_id", "limited"}, {"BannerType", "limited"}, {"PulledItems", {3, 5, 3, 3, 5}}},
+                                    // The details lists end with the newest pull; the first pull predates them.
                                     {{"_id", "weapon"},
                                      {"BannerType", "weapon"},
-                                     {"PulledItems", {1001, 1002}},
-                                     {"PulledTimes", {1766400000123LL, 1766400060000LL}},
-                                     {"PulledPity", {41, 42}}},
+                                     {"PulledItems", {1001, 1001, 1002}},
+                                     {"PulledAt", {1766400000123LL, 0}},
+                                     {"Pity", {41, 42}},
+                                     {"FiftyFifty", {"", "won"}}},
                                     {{"_id", "general"}, {"BannerType", "general"}, {"NewItems", {3}}},
-                                    // A document written by hand: still a row, never a throw.
-                                    {{"_id", "odd"}, {"BannerType", 12}, {"PulledItems", {"x", 5}}}})}}}};
+                                    // A document written by hand: still a row where it can be, never a throw.
+                                    {{"_id", "odd"}, {"BannerType", 12}, {"PulledItems", {"x", 5}}, {"Pity", "many"}}})}}}};
     const std::map<int, sf::ItemInfo> items = {
         {3, {"Ash, the \"quiet\"", 4}}, {5, {"Moth", 5}}, {1001, {"Lantern", 3}}};
     const std::string csv = sf::HistoryCsv(content, [&](std::int32_t id) -> std::optional<sf::ItemInfo> {
@@ -263,10 +265,11 @@ TEST(SaveFileHistory, OneSpreadsheetRowPerStoredPull) {
               ",limited,,\"Ash, the \"\"quiet\"\"\",4,1\n"
               ",limited,,Moth,5,2\n"
               ",limited,,\"Ash, the \"\"quiet\"\"\",4,1\n"
-              ",limited,,\"Ash, the \"\"quiet\"\"\",4,2\n"
+              ",limited,,\"Ash, the \"\"quiet\"\"\",4,1\n"
               ",limited,,Moth,5,3\n"
+              ",weapon,,Lantern,3,1\n"
               "2025-12-22T10:40:00Z,weapon,,Lantern,3,41\n"
-              "2025-12-22T10:41:00Z,weapon,,1002,,42\n"
+              ",weapon,,1002,,42\n"
               ",,,Moth,5,1\n");
 }
 
