@@ -41,15 +41,16 @@ int CheckInvariants(const std::string& dir, int run) {
     auto& st = *opened.storage;
     EXPECT_TRUE(st.Recovered().empty()) << "a crash must never look like a damaged file";
     auto& prefs = st.Prefs();
-    // The two save files and their journals, and the folder's lock file,
-    // nothing else: the preferences live in "314". A kill after a two-file
-    // commit finished but before the engine deleted its super-journal leaves
-    // that (empty of meaning) file.
+    // The two save files with their logs and the logs' index files, and the
+    // folder's lock file, nothing else: the preferences live in "314". A
+    // "123" that was empty when the child opened it commits its first frame
+    // through a journal (and a super-journal beside "314"), then keeps a log.
     for (const auto& e : std::filesystem::directory_iterator(dir)) {
         const std::string name = e.path().filename().string();
-        EXPECT_TRUE(name == "314" || name == "123" || name == "314-journal" || name == "123-journal" ||
-                    name == "game.lock" || name.rfind("314-mj", 0) == 0)
-            << name;
+        const bool file = name == "314" || name == "123";
+        const bool companion = (name.rfind("314-", 0) == 0 || name.rfind("123-", 0) == 0) &&
+                               (name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal"));
+        EXPECT_TRUE(file || companion || name == "game.lock" || name.rfind("314-mj", 0) == 0) << name;
     }
 
     // Every frame stamps "314", a frame that writes "123" that file too.
