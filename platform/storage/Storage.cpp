@@ -195,7 +195,8 @@ long long CountDocuments(const fs::path& path, const std::string& keySpec) {
 // Empty when the file reads back whole with this key; else the reason.
 // quick_check walks every page, so a wrong key, a foreign file or a cut-off
 // tail shows up now rather than in the middle of a save. A hot journal left
-// by a crash is rolled back here, as on any open. `inUse` is set when the
+// by a crash is rolled back here, as on any open, and a log is read in and,
+// when this connection closes, copied back. `inUse` is set when the
 // file could not be read because another connection holds it locked (a
 // second copy of the game in the middle of a save): nothing wrong with it.
 std::string VerifyFile(const fs::path& path, const std::string& keySpec, bool& inUse) {
@@ -253,7 +254,7 @@ void MoveCompanions(const fs::path& from, const fs::path& to) {
     }
 }
 
-// Renames a file (and its journal) out of the way, to "<name>.<why>-<UTC
+// Renames a file (and its journal or log) out of the way, to "<name>.<why>-<UTC
 // time>". Returns the new path, or nullopt when the rename failed.
 std::optional<fs::path> MoveAside(const fs::path& path, const char* why) {
     const std::string base = path.string() + "." + why + "-" + Stamp();
