@@ -7,7 +7,7 @@
 //                     card): the frame's wall time is what the player waits for at a wish
 // Each commit benchmark goes through the test file layer, which counts the syncs:
 // syncs_per_commit are the ones made on the frame's own thread, worker_syncs_per_commit the
-// ones a worker made meanwhile (checkpoints).
+// ones a worker made meanwhile (checkpoints); slowest_frame_ms is the longest single frame.
 //   ReadCharacters    ReadAllCharacterInfo over 300 stored characters
 //   OpenAllFiles      opening the three files at start-up, key derivation at full strength included
 //   OpenFilesOnly     the same with the key derivation cut to one round, to show what the files cost
@@ -16,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <random>
@@ -103,8 +104,10 @@ void TenPulls(benchmark::State& state, std::chrono::microseconds syncDelay) {
     for (int i = 0; i < 120; ++i) chars.push_back(Character(i));
     const auto pity5 = K::Pity5(K::kLimited), pity4 = K::Pity4(K::kLimited), total = K::BannerTotalPull(K::kLimited);
     int n = 0;
+    double slowest = 0;
     syncs.Start();
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         K::PlayerFates.Set(prefs, K::PlayerFates.Get(prefs) - 10);
         for (int i = 0; i < 10; ++i) {
             auto& ch = chars[static_cast<std::size_t>((n * 10 + i) % 120)];
@@ -119,14 +122,17 @@ void TenPulls(benchmark::State& state, std::chrono::microseconds syncDelay) {
         db.SavePullHistory(limited);
         db.SavePullHistory(game::BannerHistory{"general", std::nullopt, std::vector<int>{1, 2, 3}});
         if (!platform::storage::CommitFrame()) state.SkipWithError("commit failed");
+        slowest = std::max(slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         ++n;
     }
     syncs.Report(state);
+    state.counters["slowest_frame_ms"] = slowest;
 }
 void TenPullSaves(benchmark::State& state) { TenPulls(state, {}); }
 void WishFrameSlowDisk(benchmark::State& state) { TenPulls(state, std::chrono::milliseconds(5)); }
 BENCHMARK(TenPullSaves)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->Iterations(200);
-BENCHMARK(WishFrameSlowDisk)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->Iterations(100);
+// 200 frames: the log passes its checkpoint size about twice, so the worker's turns are in.
+BENCHMARK(WishFrameSlowDisk)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->Iterations(200);
 
 void UnlockSaves(benchmark::State& state) {
     SyncCounter syncs;

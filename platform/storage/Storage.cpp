@@ -387,13 +387,16 @@ private:
     }
 
     void Checkpoint(sqlite3* db) {
-        if (!CopyLog(db)) return;
-        // A frame saving now would end up behind the write: leave it to the
-        // next commit's request.
-        std::unique_lock gate(gate_, std::try_to_lock);
-        if (!gate.owns_lock()) return;
+        // The bulk of the copy while frames go on saving; what they commit
+        // meanwhile is copied by the next rounds, which are short.
+        bool whole = false;
+        for (int round = 0; round < 3 && !whole; ++round) whole = CopyLog(db);
+        // Then the turn: a frame that is saving finishes first, and no new
+        // one starts until the log is started over (the frame would read
+        // from before that write, and then could not write).
+        std::unique_lock gate(gate_);
         // Frames committed since the copy above.
-        if (!CopyLog(db)) return;
+        if (!whole && !CopyLog(db)) return;
         const std::string restart = std::string("BEGIN IMMEDIATE; UPDATE ") + kStampTable + " SET turn=turn+1; COMMIT";
         if (sqlite3_exec(db, restart.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
             engine::Log::Line("storage: the log could not be started over: ", sqlite3_errmsg(db));

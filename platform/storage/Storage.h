@@ -28,7 +28,8 @@
 // those syncs. The worker then starts the log over with a small write of
 // its own, whose extra sync (of the fresh log's header) would otherwise fall
 // on the next frame; frames and that write take turns (a frame that begins
-// meanwhile waits for it, at most two syncs). Opening a file, and closing
+// meanwhile waits for it: two syncs, four when frames were committed during
+// the copy and their pages are copied first). Opening a file, and closing
 // the last connection to it, checkpoints its whole log as well.
 //
 // Earlier builds kept the preferences in a file of their own, "prefs". When
