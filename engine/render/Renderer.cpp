@@ -217,8 +217,15 @@ void Renderer::FillSurface(const Rect& rect, Color color) {
     const int pitch = surface_->pitch;
     if (c.a == 255 && (x1 - x0) * (y1 - y0) >= 256 * 1024) {
         // Screen-sized: SDL's streaming fill wins once the rect outgrows the cache.
+        // SDL_FillRect obeys the canvas surface's own clip, which is what the
+        // software renderer set for its last queued draw (a scroll view's,
+        // say), not our clip: the rect is already cut to ours.
         const SDL_Rect big{x0, y0, x1 - x0, y1 - y0};
+        SDL_Rect rendererClip;
+        SDL_GetClipRect(surface_, &rendererClip);
+        SDL_SetClipRect(surface_, nullptr);
         SDL_FillRect(surface_, &big, SDL_MapRGBA(surface_->format, c.r, c.g, c.b, 255));
+        SDL_SetClipRect(surface_, &rendererClip);
         return;
     }
     if (c.a == 255) {
@@ -540,7 +547,24 @@ std::shared_ptr<Texture> Renderer::Upload(const DecodedImage& image, std::string
         error = std::string("cannot wrap picture data: ") + SDL_GetError();
         return nullptr;
     }
-    auto t = UploadSurface(s, error);
+    auto t = UploadSurface(s, error, image.opaque);
+    // Off-screen, an opaque picture is mostly drawn at its own size (a
+    // backdrop): its copy for our blending loop is made here from the pixels
+    // at hand, rather than read back through a render target on the frame
+    // it is first drawn. A first draw at another size replaces it at once.
+    if (t && software_ && Headless() && image.opaque.value_or(false)) {
+        auto& sdl = static_cast<SdlTexture&>(*t);
+        const std::size_t pixels = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
+        if (*scaledPixels_ + pixels <= kScaledBudgetPixels)
+            if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0)) {
+                sdl.scaled_.pixels = argb;
+                sdl.scaled_.width = image.width;
+                sdl.scaled_.height = image.height;
+                sdl.scaled_.madeOnFrame = 0;  // not a size settled on: any first draw may replace it
+                sdl.scaled_.budget = scaledPixels_;
+                *scaledPixels_ += pixels;
+            }
+    }
     SDL_FreeSurface(s);
     return t;
 }
@@ -569,14 +593,14 @@ bool AllOpaque(SDL_Surface* surface) {
 
 }  // namespace
 
-std::shared_ptr<Texture> Renderer::UploadSurface(SDL_Surface* surface, std::string& error) {
+std::shared_ptr<Texture> Renderer::UploadSurface(SDL_Surface* surface, std::string& error, std::optional<bool> opaque) {
     SDL_Texture* t = MakeTexture(renderer_, surface);
     if (t == nullptr) {
         error = std::string("cannot upload a texture: ") + SDL_GetError();
         return nullptr;
     }
     auto texture = std::make_shared<SdlTexture>(t, surface->w, surface->h, alive_);
-    texture->SetOpaque(AllOpaque(surface));
+    texture->SetOpaque(opaque.has_value() ? *opaque : AllOpaque(surface));
     return texture;
 }
 
@@ -594,10 +618,9 @@ const SdlTexture::ScaledCopy* Renderer::ScaledCopyFor(const SdlTexture& t, int w
     constexpr std::uint64_t kSettleFrames = 60;
     if (c.madeOnFrame != 0 && frameCount_ - c.madeOnFrame < kSettleFrames) return nullptr;
     // Copies are a cache: past the budget, draw directly instead.
-    constexpr std::size_t kBudgetPixels = std::size_t{64} << 20;  // 256 MB of ARGB
     const std::size_t pixels = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
     const std::size_t heldPixels = held ? static_cast<std::size_t>(c.width) * static_cast<std::size_t>(c.height) : 0;
-    if (*scaledPixels_ - heldPixels + pixels > kBudgetPixels) return nullptr;
+    if (*scaledPixels_ - heldPixels + pixels > kScaledBudgetPixels) return nullptr;
 
     SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (copy == nullptr) return nullptr;

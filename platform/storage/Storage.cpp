@@ -56,7 +56,7 @@ bool Statement::Step() {
     if (lastRc_ == SQLITE_ROW) return true;
     // A taken id or unique field is an answer, not a fault.
     if (lastRc_ != SQLITE_DONE && (lastRc_ & 0xff) != SQLITE_CONSTRAINT) {
-        engine::Log::Line("storage: ", sqlite3_errmsg(db_));
+        engine::Log::Error("storage: ", sqlite3_errmsg(db_));
         // A read that fails on I/O makes the engine roll the frame back on
         // its own (BeginWrite and CommitFrame see that); a write may fail
         // alone, leaving the rest of the frame in place.
@@ -309,7 +309,7 @@ public:
             if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
             if (rc == SQLITE_OK) rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
             if (rc != SQLITE_OK) {
-                engine::Log::Line("storage: no checkpoint connection (", db ? sqlite3_errmsg(db) : "out of memory", ")");
+                engine::Log::Warn("storage: no checkpoint connection (", db ? sqlite3_errmsg(db) : "out of memory", ")");
                 sqlite3_close_v2(db);
                 return nullptr;
             }
@@ -380,7 +380,7 @@ private:
         int copied = 0;
         const int rc = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, &frames, &copied);
         if (rc != SQLITE_OK) {
-            engine::Log::Line("storage: checkpoint failed: ", sqlite3_errmsg(db));
+            engine::Log::Error("storage: checkpoint failed: ", sqlite3_errmsg(db));
             return false;
         }
         return frames > 0 && copied == frames;
@@ -399,7 +399,7 @@ private:
         if (!whole && !CopyLog(db)) return;
         const std::string restart = std::string("BEGIN IMMEDIATE; UPDATE ") + kStampTable + " SET turn=turn+1; COMMIT";
         if (sqlite3_exec(db, restart.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-            engine::Log::Line("storage: the log could not be started over: ", sqlite3_errmsg(db));
+            engine::Log::Warn("storage: the log could not be started over: ", sqlite3_errmsg(db));
             if (sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         }
     }
@@ -476,7 +476,7 @@ private:
         // no copy can write there.
         if (lockFd < 0) lockFd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (lockFd < 0) {
-            engine::Log::Line("storage: no lock file in ", dir.string(), " (", std::strerror(errno), "); going on without");
+            engine::Log::Warn("storage: no lock file in ", dir.string(), " (", std::strerror(errno), "); going on without");
             return true;
         }
         if (::flock(lockFd, LOCK_EX | LOCK_NB) == 0) return true;
@@ -550,7 +550,7 @@ private:
             if (problem.empty()) continue;
             const auto moved = MoveAside(path, "unreadable");
             if (!moved) return Fail("The save file " + path.string() + " cannot be read and cannot be moved aside.");
-            engine::Log::Line("storage: ", f.file, " could not be read (", problem, "); moved aside to ", moved->string());
+            engine::Log::Warn("storage: ", f.file, " could not be read (", problem, "); moved aside to ", moved->string());
             recovered.push_back({f.file, moved->string(), problem, damaged});
         }
         return true;
@@ -607,7 +607,7 @@ private:
         }
         if (found.empty()) return true;
         if (CurrentGameHasProgress()) {
-            engine::Log::Line("storage: a set-aside save opens with this password, but the current game has progress; both are kept");
+            engine::Log::Warn("storage: a set-aside save opens with this password, but the current game has progress; both are kept");
             return true;
         }
         for (const auto& [f, copy] : found) {
@@ -881,7 +881,7 @@ private:
             engine::Log::Line("storage: ", kLegacyPrefs.file, " renamed to ", moved->string());
         } else {
             // Harmless: the table exists now, so it is never imported again.
-            engine::Log::Line("storage: ", kLegacyPrefs.file, " could not be renamed");
+            engine::Log::Warn("storage: ", kLegacyPrefs.file, " could not be renamed");
         }
     }
 
@@ -891,7 +891,7 @@ private:
     void NoteReadOnlyFiles() {
         for (const auto& f : kFiles) {
             if (sqlite3_db_readonly(storage->db_, f.schema) == 1) {
-                engine::Log::Line("storage: ", f.file, " can only be read; nothing will be saved");
+                engine::Log::Warn("storage: ", f.file, " can only be read; nothing will be saved");
                 storage->NoteFailure();
             }
         }
@@ -952,7 +952,7 @@ Statement Storage::Prepare(const std::string& sql) {
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &st,
                                nullptr) != SQLITE_OK) {
-            engine::Log::Line("storage: cannot prepare a statement: ", sqlite3_errmsg(db_));
+            engine::Log::Error("storage: cannot prepare a statement: ", sqlite3_errmsg(db_));
             sqlite3_finalize(st);
             return Statement(nullptr, db_);
         }
@@ -965,7 +965,7 @@ bool Storage::Exec(const char* sql) {
     char* err = nullptr;
     const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
-        engine::Log::Line("storage: ", err ? err : sqlite3_errstr(rc));
+        engine::Log::Error("storage: ", err ? err : sqlite3_errstr(rc));
         sqlite3_free(err);
         if ((rc & 0xff) != SQLITE_CONSTRAINT) StatementFailed(rc);
         return false;
@@ -1092,7 +1092,7 @@ bool Storage::ApplyCopy(std::int64_t frame) {
         auto c = persistent_->GetCollection(e.coll);
         if (!c.Valid()) return false;
         if (e.kind == 1 && !c.EnsureIndex(e.field, e.unique))
-            engine::Log::Line("storage: an index of the completed frame could not be made again");
+            engine::Log::Warn("storage: an index of the completed frame could not be made again");
     }
     {
         Statement docs = Prepare("SELECT coll, id, doc FROM main.frame_copy WHERE kind = 2 ORDER BY seq");
@@ -1154,7 +1154,7 @@ bool Storage::CommitWhilePending() {
     const bool finished = FinishPendingFrame();
     ReleaseGate();
     if (hadFrame) {
-        engine::Log::Line("storage: a frame waited for an unfinished one and was rolled back");
+        engine::Log::Warn("storage: a frame waited for an unfinished one and was rolled back");
         AfterRollback();
         NoteFailure();
         TellWatchers();
@@ -1230,7 +1230,7 @@ bool Storage::CommitFrame() {
         // "314" took its half and the copy, "123" did not: the frame is
         // saved once the copy is in "123" too.
         copyPending_ = true;
-        engine::Log::Line("storage: 123 refused its half of frame ", bothFiles, "; completing it from the copy in 314");
+        engine::Log::Warn("storage: 123 refused its half of frame ", bothFiles, "; completing it from the copy in 314");
         committed = FinishPendingFrame();
         if (!committed) {
             stamp_ = bothFiles;
@@ -1252,7 +1252,7 @@ bool Storage::CommitFrame() {
         return true;
     }
     ReleaseGate();
-    engine::Log::Line(writeFailed ? "storage: a save of this frame failed; the frame's saves were rolled back"
+    engine::Log::Error(writeFailed ? "storage: a save of this frame failed; the frame's saves were rolled back"
                                   : "storage: the frame's saves could not be committed and were rolled back");
     AfterRollback();
     NoteFailure();

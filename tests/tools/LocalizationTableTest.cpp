@@ -135,7 +135,8 @@ TEST_F(LocalizationTableTest, PlaceholdersAgreeAcrossLanguagesAndInterfaceTextsA
         }
     }
     // Interface texts are translated, not left to the English fallback.
-    for (const char* key : {"WishTimes", "PityCount", "ConvertBalls_Desc", "LuckRaterTemplate", "KestoPrivate", "Cancel"}) {
+    for (const char* key : {"WishTimes", "PityCount", "ConvertBalls_Desc", "LuckRaterTemplate", "KestoPrivate", "Cancel",
+                            "SlimeValley_Desc", "YourParty", "ChooseCharacter", "BattleKeyHint", "HolidayToHint"}) {
         const std::string en = Cell(key, "English");
         int translated = 0;
         for (const auto& lang : kLanguages) translated += Cell(key, lang) != en;
