@@ -215,6 +215,7 @@ Collection DocumentDb::GetCollection(std::string_view name) {
             const std::string sql = "CREATE TABLE IF NOT EXISTS \"" + schema_ + "\".\"doc_" + std::string(name) +
                                     "\"(id NOT NULL PRIMARY KEY, doc TEXT NOT NULL) WITHOUT ROWID";
             if (!storage_.Exec(sql.c_str())) return Collection();
+            storage_.CollectionMade(schema_, name);
         }
         known_.emplace(name);
     }

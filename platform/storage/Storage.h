@@ -6,20 +6,31 @@
 //   "123"    persistent document database (survives a reset), schema persist
 //
 // All writes of a frame go into one transaction that CommitFrame() commits at
-// the end of the frame. With a rollback journal and synchronous=FULL the
-// commit is atomic across both files (the engine writes a super-journal when
-// a transaction touches more than one), so a crash leaves every file as it
-// was before the frame or after it. WAL would not be atomic across files.
-// The preferences share "314" with the documents a wish writes, so a wish
-// frame commits one file, without the super-journal and its extra syncs;
-// only frames that also write "123" (an unlock, a bred character) pay for
-// them. The journals stay on disk between commits (journal_mode=PERSIST):
-// making and deleting them on every frame costs a metadata sync each, most
-// of a commit's time on a journaling file system. Locks are taken per frame:
-// holding them from open to close (locking_mode=EXCLUSIVE) would save one
-// sync in five of a commit (the folder sync of the reopened journal), but
-// would shut every other process out of the files for the whole session,
-// not only for the moment of a commit.
+// the end of the frame. Each file keeps a write-ahead log ("314-wal",
+// "123-wal", with its index "-shm") and synchronous=FULL: a commit appends
+// the frame's pages to the log and syncs it once, and is durable when that
+// sync returns. A frame that writes one file costs one sync; one that writes
+// both costs two, one per log. Logs are not atomic across files, so a frame
+// that writes both keeps itself whole another way: "314" commits first and
+// carries, besides its own half, a copy of the frame's "123" half (the new
+// state of every document the frame wrote there, and the list of
+// collections and indexes "123" has) under the frame's number; "123" then
+// commits and records that number. When "314" holds a number "123" lacks
+// (the game was killed, or the disk failed, between the two commits), the
+// copy is written into "123" at the next open, or at once while the game
+// runs when the disk takes it: the frame is then whole. Triggers of this
+// connection only (temp, never stored) note which "123" documents a frame
+// touches.
+//
+// The logs are copied back into their files (checkpointed) by a worker
+// thread on connections of its own, once a log passes
+// StorageSettings::checkpointPages, so the frame's thread never waits for
+// those syncs. The worker then starts the log over with a small write of
+// its own, whose extra sync (of the fresh log's header) would otherwise fall
+// on the next frame; frames and that write take turns (a frame that begins
+// meanwhile waits for it: two syncs, four when frames were committed during
+// the copy and their pages are copied first). Opening a file, and closing
+// the last connection to it, checkpoints its whole log as well.
 //
 // Earlier builds kept the preferences in a file of their own, "prefs". When
 // one is found at open, its keys are copied into "314" in the transaction
@@ -47,8 +58,10 @@
 // start: it cannot be a save, and reading it could hang.
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,6 +77,7 @@ struct sqlite3_stmt;
 
 namespace platform::storage {
 
+class Checkpointer;
 class DocumentDb;
 class PrefStore;
 class Storage;
@@ -205,12 +219,18 @@ public:
     const OpenTimings& Timings() const { return timings_; }
     const std::string& DataDir() const { return dataDir_; }
     std::string CipherVersion() const;
+    // Waits until the checkpoint worker has nothing left to do; false when
+    // it still had after `limit`. For a caller that needs the logs copied
+    // (a test, a benchmark between its runs).
+    bool WaitForCheckpoints(std::chrono::milliseconds limit);
 
     // For the stores on this connection.
     Statement Prepare(const std::string& sql);
     void BeginWrite();  // opens the frame transaction when none is open
     bool Exec(const char* sql);
     int Changes() const;  // rows changed by the last write statement
+    // A store made the table of a collection in this frame.
+    void CollectionMade(const std::string& schema, std::string_view name);
 
 private:
     explicit Storage(sqlite3* db, std::string dataDir, int lockFd);
@@ -220,6 +240,21 @@ private:
     void StatementFailed(int rc);
     void NoteFailure();
     void TellWatchers();
+    // The frame numbers both files carry.
+    std::int64_t StampOf(const char* schema);  // 0 when the file has none yet, -1 when it cannot be read
+    bool EnsureStamp(const char* schema);
+    // Notes the writes into the collection's table of "123" for the copy.
+    bool TrackPersistentCollection(std::string_view name);
+    // Puts the copy of the frame's "123" half into "314", numbered `frame`.
+    bool WriteCopy(std::int64_t frame);
+    // Writes the copy "314" holds (of frame `frame`) into "123", in the
+    // open transaction.
+    bool ApplyCopy(std::int64_t frame);
+    // A frame whose "123" half only "314" holds is written into "123", in
+    // a transaction of its own. True when there is none (any more).
+    bool FinishPendingFrame();
+    bool CommitWhilePending();
+    void ReleaseGate();
 
     sqlite3* db_;
     std::string dataDir_;
@@ -230,6 +265,11 @@ private:
     bool savingFails_ = false;
     int failureRuns_ = 0;
     std::int64_t changesAtBegin_ = 0;  // rows written on the connection when the frame began
+    std::int64_t stamp_ = 0;           // the number of the last frame that wrote both files
+    bool copyPending_ = false;         // "314" holds a frame's "123" half that "123" lacks
+    bool persistentWalLater_ = false;  // "123" was empty at open: its log starts after its first frame
+    std::unique_ptr<Checkpointer> checkpointer_;
+    std::unique_lock<std::mutex> gate_;  // held from a frame's first write to its commit
     struct Watcher {
         std::weak_ptr<const void> owner;
         std::function<void()> reload;
