@@ -53,22 +53,24 @@ SdlTexture::SdlTexture(SDL_Texture* texture, int width, int height, std::shared_
 SdlTexture::~SdlTexture() {
     // A destroyed renderer has already freed every texture it made.
     if (rendererAlive_ && *rendererAlive_) {
-        DropScaledCopy();
+        DropScaledCopies();
         if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    } else if (scaled_.pixels != nullptr) {
-        SDL_FreeSurface(scaled_.pixels);  // a plain surface of ours, not the renderer's
+    } else {
+        for (auto& c : scaled_)
+            if (c.pixels != nullptr) SDL_FreeSurface(c.pixels);  // a plain surface of ours, not the renderer's
     }
 }
 
-void SdlTexture::DropScaledCopy() {
-    if (scaled_.texture != nullptr || scaled_.pixels != nullptr) {
-        if (scaled_.texture != nullptr) SDL_DestroyTexture(scaled_.texture);
-        if (scaled_.pixels != nullptr) SDL_FreeSurface(scaled_.pixels);
-        if (scaled_.budget) *scaled_.budget -= static_cast<std::size_t>(scaled_.width) * static_cast<std::size_t>(scaled_.height);
-    }
-    scaled_.texture = nullptr;
-    scaled_.pixels = nullptr;
-    scaled_.width = scaled_.height = 0;
+void SdlTexture::DropScaledCopy(ScaledCopy& c) {
+    if (c.texture != nullptr) SDL_DestroyTexture(c.texture);
+    if (c.pixels != nullptr) SDL_FreeSurface(c.pixels);
+    if (budget_) *budget_ -= static_cast<std::size_t>(c.width) * static_cast<std::size_t>(c.height);
+    c = ScaledCopy{};
+}
+
+void SdlTexture::DropScaledCopies() {
+    for (auto& c : scaled_) DropScaledCopy(c);
+    scaled_.clear();
 }
 
 // --- creation
@@ -165,6 +167,7 @@ Renderer::~Renderer() {
 
 void Renderer::BeginFrame(Color clear) {
     ++frameCount_;
+    preparedPixels_ = 0;
     if (canvasTarget_ != nullptr) SDL_SetRenderTarget(renderer_, canvasTarget_);
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -391,6 +394,7 @@ void Renderer::DrawTexture(const Texture& texture, const Rect* src, const Rect& 
         }
         // The plain copy: the flipping variant makes temporary surfaces on
         // the software renderer.
+        if (software_ && src == nullptr) ++directStretches_;
         if (clearPending_) ClearNow();
         if (opaque) SDL_SetTextureBlendMode(t->Handle(), SDL_BLENDMODE_NONE);
         SDL_RenderCopyF(renderer_, t->Handle(), src != nullptr ? &s : nullptr, &d);
@@ -580,24 +584,73 @@ std::shared_ptr<Texture> Renderer::UploadSurface(SDL_Surface* surface, std::stri
     return texture;
 }
 
+namespace {
+
+// About a second of frames: how long a scaled copy's making or use counts as recent.
+constexpr std::uint64_t kSettleFrames = 60;
+
+}  // namespace
+
 const SdlTexture::ScaledCopy* Renderer::ScaledCopyFor(const SdlTexture& t, int w, int h) {
     if (w <= 0 || h <= 0) return nullptr;
-    auto& c = t.scaled_;
-    const bool held = c.texture != nullptr || c.pixels != nullptr;
-    if (held && c.width == w && c.height == h) return &c;
+    for (auto& held : t.scaled_)
+        if (held.width == w && held.height == h) {
+            held.usedOnFrame = frameCount_;
+            return &held;
+        }
     // Off-screen, even a picture drawn at its own size is blended faster by
     // our loop than by SDL's; in a window, SDL's own copy is the fast one.
     if (w == t.Width() && h == t.Height() && !Headless()) return nullptr;
-    // A size that changed within a second of the last copy is an animation:
-    // stretch directly, and make a copy only once the size has settled, so
-    // an animation never pays for a copy per frame.
-    constexpr std::uint64_t kSettleFrames = 60;
-    if (c.madeOnFrame != 0 && frameCount_ - c.madeOnFrame < kSettleFrames) return nullptr;
+    // A size drawn on the frame before too has settled; one new every frame
+    // is an animation, which is stretched directly so that it never pays for
+    // a copy per frame. A picture's very first size gets its copy at once.
+    bool settled = !t.everCopied_;
+    bool askedBefore = false;
+    SdlTexture::AskedSize* slot = &t.asked_[0];
+    for (auto& a : t.asked_) {
+        if (a.width == w && a.height == h) {
+            settled = settled || a.frame + 1 == frameCount_;
+            askedBefore = true;
+            slot = &a;
+            break;
+        }
+        if (a.frame < slot->frame) slot = &a;
+    }
+    if (!settled) {
+        *slot = {w, h, frameCount_};
+        return nullptr;
+    }
+    // Sizes that settle only briefly (a slow tween) make at most a few
+    // copies a second.
+    constexpr std::size_t kCopiesPerSettle = 4;
+    std::size_t recent = 0;
+    for (const auto& held : t.scaled_) recent += frameCount_ - held.madeOnFrame < kSettleFrames ? 1 : 0;
+    if (recent >= kCopiesPerSettle) {
+        *slot = {w, h, frameCount_};
+        return nullptr;
+    }
+    const SdlTexture::ScaledCopy* made = MakeScaledCopy(t, w, h);
+    if (made != nullptr && askedBefore) *slot = SdlTexture::AskedSize{};  // it has a copy now
+    return made;
+}
+
+const SdlTexture::ScaledCopy* Renderer::MakeScaledCopy(const SdlTexture& t, int w, int h) {
+    // Room for the copy: the one longest unused once it has gone a second
+    // unseen (a size the picture left), else a free place, else that one
+    // still, unless every copy is drawn this frame or the last.
+    SdlTexture::ScaledCopy* reuse = nullptr;
+    for (auto& held : t.scaled_)
+        if (reuse == nullptr || held.usedOnFrame < reuse->usedOnFrame) reuse = &held;
+    if (reuse != nullptr && reuse->usedOnFrame + kSettleFrames > frameCount_) {
+        if (t.scaled_.size() < SdlTexture::kMaxScaledCopies) reuse = nullptr;
+        else if (reuse->usedOnFrame + 1 >= frameCount_) return nullptr;
+    }
     // Copies are a cache: past the budget, draw directly instead.
     constexpr std::size_t kBudgetPixels = std::size_t{64} << 20;  // 256 MB of ARGB
     const std::size_t pixels = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
-    const std::size_t heldPixels = held ? static_cast<std::size_t>(c.width) * static_cast<std::size_t>(c.height) : 0;
-    if (*scaledPixels_ - heldPixels + pixels > kBudgetPixels) return nullptr;
+    const std::size_t freed =
+        reuse != nullptr ? static_cast<std::size_t>(reuse->width) * static_cast<std::size_t>(reuse->height) : 0;
+    if (*scaledPixels_ - freed + pixels > kBudgetPixels) return nullptr;
 
     SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (copy == nullptr) return nullptr;
@@ -627,9 +680,17 @@ const SdlTexture::ScaledCopy* Renderer::ScaledCopyFor(const SdlTexture& t, int w
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     ApplyClip();  // a change of target resets the clip
 
-    const_cast<SdlTexture&>(t).DropScaledCopy();
+    if (reuse != nullptr) {
+        const_cast<SdlTexture&>(t).DropScaledCopy(*reuse);
+    } else {
+        t.scaled_.reserve(SdlTexture::kMaxScaledCopies);  // copies handed out stay where they are
+        reuse = &t.scaled_.emplace_back();
+    }
     *scaledPixels_ += pixels;
-    c.budget = scaledPixels_;
+    t.budget_ = scaledPixels_;
+    t.everCopied_ = true;
+    ++scaledCopiesMade_;
+    auto& c = *reuse;
     if (readBack != nullptr) {
         SDL_DestroyTexture(copy);
         c.pixels = readBack;
@@ -640,7 +701,25 @@ const SdlTexture::ScaledCopy* Renderer::ScaledCopyFor(const SdlTexture& t, int w
     c.width = w;
     c.height = h;
     c.madeOnFrame = frameCount_;
+    c.usedOnFrame = frameCount_;
     return &c;
+}
+
+void Renderer::PrepareScaledCopy(const Texture& texture, const Rect& dst) {
+    if (!software_) return;
+    const auto* t = dynamic_cast<const SdlTexture*>(&texture);
+    if (t == nullptr || t->Handle() == nullptr) return;
+    const int w = static_cast<int>(std::lround(dst.w));
+    const int h = static_cast<int>(std::lround(dst.h));
+    if (w <= 0 || h <= 0 || (w == t->Width() && h == t->Height() && !Headless())) return;
+    for (const auto& held : t->scaled_)
+        if (held.width == w && held.height == h) return;
+    // A share of each frame only: the frame being drawn comes first.
+    constexpr std::size_t kPreparedPixelsPerFrame = 384 * 1024;
+    const std::size_t pixels = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    if (preparedPixels_ + pixels > kPreparedPixelsPerFrame) return;
+    preparedPixels_ += pixels;
+    MakeScaledCopy(*t, w, h);
 }
 
 void Renderer::BlendPixels(const SDL_Surface& src, int x, int y, Color tint, bool opaque) {

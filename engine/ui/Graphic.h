@@ -22,6 +22,12 @@ public:
     // Called by the UI pass with this object's frame and the product of the
     // enclosing groups' alphas.
     virtual void Draw(Renderer& renderer, const CanvasFrame& frame, float groupAlpha) = 0;
+    // Called instead of Draw while the graphic lies just outside the visible
+    // area (a tile about to scroll in): lets it get ready to draw cheaply.
+    virtual void Prepare(Renderer& renderer, const CanvasFrame& frame) {
+        (void)renderer;
+        (void)frame;
+    }
     // The hit shape; the rect by default.
     virtual bool HitTest(const CanvasFrame& frame, Vec2 point) const { return frame.ToRect().Contains(point); }
 

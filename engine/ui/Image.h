@@ -29,6 +29,8 @@ public:
     bool coversCanvas = false;
 
     void Draw(Renderer& renderer, const CanvasFrame& frame, float groupAlpha) override;
+    // A picture drawn plainly has its copy at the drawn size made ahead.
+    void Prepare(Renderer& renderer, const CanvasFrame& frame) override;
 
     float FillAmount() const override { return fillAmount; }
     void SetFillAmount(float amount) override { fillAmount = amount < 0 ? 0 : (amount > 1 ? 1 : amount); }

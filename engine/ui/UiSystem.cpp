@@ -64,6 +64,28 @@ void FindCover(GameObject& o, float alpha, std::size_t& counter, std::size_t& co
     for (std::size_t i = 0; i < o.childCount(); ++i) FindCover(o.child(i), a, counter, cover);
 }
 
+// A subtree lying this close outside the clip (up to three clips' sizes
+// away: a fling's second or so) may scroll in soon: its graphics get ready
+// instead of drawing.
+bool NearClip(const Rect& clip, const Rect& rect) {
+    const Rect band{clip.x - clip.w * 3, clip.y - clip.h * 3, clip.w * 7, clip.h * 7};
+    const Rect near = Intersect(band, rect);
+    return near.w > 0.0f && near.h > 0.0f;
+}
+
+void PrepareTree(GameObject& o, const CanvasFrame& frame, float alpha, Renderer& r) {
+    const float a = GroupAlpha(o, alpha);
+    if (a <= 0.0f) return;
+    for (std::size_t i = 0; i < o.componentCount(); ++i) {
+        auto* g = dynamic_cast<Graphic*>(&o.component(i));
+        if (g != nullptr && g->enabled()) g->Prepare(r, frame);
+    }
+    for (std::size_t i = 0; i < o.childCount(); ++i) {
+        GameObject& child = o.child(i);
+        if (child.activeInHierarchy() && !child.pendingDestroy()) PrepareTree(child, frame.Child(child.rect()), a, r);
+    }
+}
+
 void DrawTree(GameObject& o, const CanvasFrame& parent, float alpha, Renderer& r, std::size_t& counter,
               std::size_t from) {
     if (!o.activeInHierarchy() || o.pendingDestroy()) return;
@@ -75,7 +97,10 @@ void DrawTree(GameObject& o, const CanvasFrame& parent, float alpha, Renderer& r
     const bool mask = HasMask(o);
     if (mask) {
         const Rect clip = Intersect(r.CurrentClip(), frame.ToRect());
-        if (clip.w <= 0.0f || clip.h <= 0.0f) return;
+        if (clip.w <= 0.0f || clip.h <= 0.0f) {
+            if (NearClip(r.CurrentClip(), frame.ToRect())) PrepareTree(o, frame, a, r);
+            return;
+        }
     }
     for (std::size_t i = 0; i < o.componentCount(); ++i) {
         auto* g = dynamic_cast<Graphic*>(&o.component(i));
