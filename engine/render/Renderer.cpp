@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <numbers>
 
 #include "engine/render/ImageDecode.h"
@@ -71,6 +72,10 @@ void SdlTexture::DropScaledCopy(ScaledCopy& c) {
 void SdlTexture::DropScaledCopies() {
     for (auto& c : scaled_) DropScaledCopy(c);
     scaled_.clear();
+}
+
+FlatPicture::~FlatPicture() {
+    if (pixels_ != nullptr) SDL_FreeSurface(pixels_);
 }
 
 // --- creation
@@ -720,6 +725,81 @@ void Renderer::PrepareScaledCopy(const Texture& texture, const Rect& dst) {
     if (preparedPixels_ + pixels > kPreparedPixelsPerFrame) return;
     preparedPixels_ += pixels;
     MakeScaledCopy(*t, w, h);
+}
+
+bool Renderer::Flatten(const std::vector<Layer>& layers, FlatPicture& out) {
+    if (surface_ == nullptr) return false;
+    struct Placed {
+        const SDL_Surface* pixels;
+        SDL_Rect at;
+        pixels::Tint tint;
+    };
+    static std::vector<Placed> placed;  // main thread only: a steady frame allocates nothing
+    placed.clear();
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    for (const Layer& l : layers) {
+        const auto* t = dynamic_cast<const SdlTexture*>(l.texture);
+        if (t == nullptr || t->Handle() == nullptr || l.tint.a <= 0.0f || l.dst.w <= 0.0f || l.dst.h <= 0.0f) continue;
+        // Placed exactly as DrawTexture places a plain picture.
+        const SDL_Rect at{static_cast<int>(std::lround(l.dst.x)), static_cast<int>(std::lround(l.dst.y)),
+                          static_cast<int>(std::lround(l.dst.w)), static_cast<int>(std::lround(l.dst.h))};
+        const auto* copy = ScaledCopyFor(*t, at.w, at.h);
+        if (copy == nullptr || copy->pixels == nullptr) return false;
+        const SDL_Color c = ToSdl(l.tint);
+        placed.push_back({copy->pixels, at, {c.r, c.g, c.b, c.a}});
+        if (placed.size() == 1) {
+            x0 = at.x, y0 = at.y, x1 = at.x + at.w, y1 = at.y + at.h;
+        } else {
+            x0 = std::min(x0, at.x), y0 = std::min(y0, at.y);
+            x1 = std::max(x1, at.x + at.w), y1 = std::max(y1, at.y + at.h);
+        }
+    }
+    const int w = x1 - x0, h = y1 - y0;
+    if (placed.empty() || w <= 0 || h <= 0) {
+        if (out.pixels_ != nullptr) SDL_FreeSurface(out.pixels_);
+        out.pixels_ = nullptr;
+        return true;  // nothing to draw, which is what the layers draw too
+    }
+    if (out.pixels_ == nullptr || out.pixels_->w != w || out.pixels_->h != h) {
+        SDL_Surface* fresh = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (fresh == nullptr) return false;
+        if (out.pixels_ != nullptr) SDL_FreeSurface(out.pixels_);
+        out.pixels_ = fresh;
+    }
+    SDL_Surface& flat = *out.pixels_;
+    auto* base = static_cast<std::uint8_t*>(flat.pixels);
+    for (int y = 0; y < h; ++y) std::memset(base + static_cast<std::ptrdiff_t>(y) * flat.pitch, 0, static_cast<std::size_t>(w) * 4);
+    // Source-over onto clear pixels leaves colour times alpha: the stack
+    // with its alpha premultiplied, whatever order of translucent layers.
+    for (const Placed& p : placed) {
+        const auto* src = static_cast<const std::uint8_t*>(p.pixels->pixels);
+        for (int y = 0; y < p.at.h; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(p.at.y - y0 + y) * flat.pitch);
+            pixels::BlendRow(row + (p.at.x - x0), reinterpret_cast<const std::uint32_t*>(src + static_cast<std::ptrdiff_t>(y) * p.pixels->pitch),
+                             p.at.w, p.tint);
+        }
+    }
+    // Back to straight alpha, which the canvas blend expects.
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * flat.pitch);
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t px = row[x];
+            const std::uint32_t a = px >> 24;
+            if (a == 0 || a == 255) continue;
+            auto un = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a); };
+            row[x] = (a << 24) | (un((px >> 16) & 0xFF) << 16) | (un((px >> 8) & 0xFF) << 8) | un(px & 0xFF);
+        }
+    }
+    out.x_ = x0 - static_cast<int>(std::lround(layers.front().dst.x));
+    out.y_ = y0 - static_cast<int>(std::lround(layers.front().dst.y));
+    return true;
+}
+
+void Renderer::DrawFlat(const FlatPicture& picture, const Rect& firstDst, float alpha) {
+    if (picture.pixels_ == nullptr || surface_ == nullptr || alpha <= 0.0f) return;
+    ++drawCalls_;
+    BlendPixels(*picture.pixels_, static_cast<int>(std::lround(firstDst.x)) + picture.x_,
+                static_cast<int>(std::lround(firstDst.y)) + picture.y_, Color(1, 1, 1, alpha), false);
 }
 
 void Renderer::BlendPixels(const SDL_Surface& src, int x, int y, Color tint, bool opaque) {

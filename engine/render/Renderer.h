@@ -84,6 +84,23 @@ private:
     mutable std::shared_ptr<std::size_t> budget_;  // the renderer's count of pixels held in copies
 };
 
+// Pictures blended together into one (Renderer::Flatten), to be drawn in a
+// single go while none of them changes. Holds its own pixels.
+class FlatPicture {
+public:
+    FlatPicture() = default;
+    ~FlatPicture();
+    FlatPicture(const FlatPicture&) = delete;
+    FlatPicture& operator=(const FlatPicture&) = delete;
+    bool Empty() const { return pixels_ == nullptr; }
+
+private:
+    friend class Renderer;
+    SDL_Surface* pixels_ = nullptr;  // straight alpha, as picture copies are
+    int x_ = 0;  // its top-left pixel's offset from the first layer's
+    int y_ = 0;
+};
+
 class Renderer {
 public:
     static constexpr int kCanvasWidth = 1920;
@@ -130,6 +147,22 @@ public:
     // Nine-slice: border widths in texture pixels, corners keep their size.
     void DrawSliced(const Texture& texture, const Rect& dst, Color tint, float left, float top, float right,
                     float bottom);
+
+    // One plain DrawTexture (whole picture, no flip) of a stack of pictures.
+    struct Layer {
+        const Texture* texture;
+        Rect dst;
+        Color tint;
+    };
+    // Off-screen only: blends `layers`, back to front, into `out` so that
+    // DrawFlat puts the same pixels on the canvas as drawing each of them
+    // would (within a step of rounding at translucent edges). False,
+    // leaving `out` as it was, when that cannot be done now (in a window,
+    // or a picture's copy at its size is not to be had this frame).
+    bool Flatten(const std::vector<Layer>& layers, FlatPicture& out);
+    // Drawn with the stack moved by whole pixels: `firstDst` is where the
+    // first layer is now.
+    void DrawFlat(const FlatPicture& picture, const Rect& firstDst, float alpha);
 
     // Software renderer: makes the copy a plain draw of `texture` at `dst`'s
     // size would use, unless it is there already or this frame's share of

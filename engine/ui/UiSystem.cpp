@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayerCache.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/SpriteRenderer.h"
 
@@ -86,6 +87,47 @@ void PrepareTree(GameObject& o, const CanvasFrame& frame, float alpha, Renderer&
     }
 }
 
+// The pictures of a subtree in draw order, as Image::Draw would draw them,
+// with `alpha` the groups' alpha below the cache; false when something in it
+// is not a plain picture (the subtree is then drawn as usual).
+bool GatherLayers(const GameObject& o, const CanvasFrame& frame, float alpha, std::vector<Renderer::Layer>& layers,
+                  std::size_t& counter) {
+    for (std::size_t i = 0; i < o.componentCount(); ++i) {
+        const auto* g = dynamic_cast<const Graphic*>(&o.component(i));
+        if (g == nullptr || !g->enabled()) continue;
+        const auto* img = dynamic_cast<const Image*>(g);
+        if (img == nullptr) return false;
+        ++counter;
+        Color c = img->color * img->stateTint();
+        c.a *= alpha;
+        if (c.a <= 0.0f) continue;
+        const auto& sprite = img->sprite;
+        if (!sprite) return false;  // a fill
+        if (!sprite->texture) continue;  // still loading: drawn as nothing
+        if (const auto* outline = o.GetComponent<Outline>(); outline != nullptr && outline->enabled()) return false;
+        if (img->type == Image::Type::Filled && img->fillAmount < 1.0f) return false;
+        if (sprite->source.w > 0 && sprite->source.h > 0) return false;
+        const float* b = sprite->border;
+        if (img->type == Image::Type::Sliced && (b[0] > 0 || b[1] > 0 || b[2] > 0 || b[3] > 0)) return false;
+        layers.push_back({sprite->texture.get(), img->DrawRect(frame.ToRect()), c});
+    }
+    for (std::size_t i = 0; i < o.childCount(); ++i) {
+        const GameObject& child = o.child(i);
+        if (!child.activeInHierarchy() || child.pendingDestroy()) continue;
+        const float a = GroupAlpha(child, alpha);
+        if (a <= 0.0f) continue;
+        if (HasMask(child)) return false;
+        if (!GatherLayers(child, frame.Child(child.rect()), a, layers, counter)) return false;
+    }
+    return true;
+}
+
+bool HasGraphic(const GameObject& o) {
+    for (std::size_t i = 0; i < o.componentCount(); ++i)
+        if (const auto* g = dynamic_cast<const Graphic*>(&o.component(i)); g != nullptr && g->enabled()) return true;
+    return false;
+}
+
 void DrawTree(GameObject& o, const CanvasFrame& parent, float alpha, Renderer& r, std::size_t& counter,
               std::size_t from) {
     if (!o.activeInHierarchy() || o.pendingDestroy()) return;
@@ -100,6 +142,23 @@ void DrawTree(GameObject& o, const CanvasFrame& parent, float alpha, Renderer& r
         if (clip.w <= 0.0f || clip.h <= 0.0f) {
             if (NearClip(r.CurrentClip(), frame.ToRect())) PrepareTree(o, frame, a, r);
             return;
+        }
+    }
+    // A faded group draws each layer see-through, which one flat picture
+    // would not: only an opaque stack is kept as one.
+    if (auto* cache = o.GetComponent<LayerCache>(); cache != nullptr && cache->enabled() && a >= 1.0f && counter >= from &&
+                                                          !HasGraphic(o)) {
+        auto& layers = cache->Scratch();
+        layers.clear();
+        std::size_t counted = counter;
+        if (GatherLayers(o, frame, 1.0f, layers, counted)) {
+            if (mask) r.PushClip(frame.ToRect());
+            const bool drawn = cache->DrawStack(layers, a, r);
+            if (mask) r.PopClip();
+            if (drawn) {
+                counter = counted;
+                return;
+            }
         }
     }
     for (std::size_t i = 0; i < o.componentCount(); ++i) {
