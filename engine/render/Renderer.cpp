@@ -608,8 +608,10 @@ const SdlTexture::ScaledCopy* Renderer::ScaledCopyFor(const SdlTexture& t, int w
     if (w == t.Width() && h == t.Height() && !Headless()) return nullptr;
     // A size drawn on the frame before too has settled; one new every frame
     // is an animation, which is stretched directly so that it never pays for
-    // a copy per frame. A picture's very first size gets its copy at once.
-    bool settled = !t.everCopied_;
+    // a copy per frame. A picture with no copy made within the last second
+    // (one just shown, or shown at a new size) gets its copy at once.
+    bool settled = true;
+    for (const auto& held : t.scaled_) settled = settled && frameCount_ - held.madeOnFrame >= kSettleFrames;
     bool askedBefore = false;
     SdlTexture::AskedSize* slot = &t.asked_[0];
     for (auto& a : t.asked_) {
@@ -627,7 +629,7 @@ const SdlTexture::ScaledCopy* Renderer::ScaledCopyFor(const SdlTexture& t, int w
     }
     // Sizes that settle only briefly (a slow tween) make at most a few
     // copies a second.
-    constexpr std::size_t kCopiesPerSettle = 4;
+    constexpr std::size_t kCopiesPerSettle = SdlTexture::kMaxScaledCopies;
     std::size_t recent = 0;
     for (const auto& held : t.scaled_) recent += frameCount_ - held.madeOnFrame < kSettleFrames ? 1 : 0;
     if (recent >= kCopiesPerSettle) {
@@ -693,7 +695,6 @@ const SdlTexture::ScaledCopy* Renderer::MakeScaledCopy(const SdlTexture& t, int 
     }
     *scaledPixels_ += pixels;
     t.budget_ = scaledPixels_;
-    t.everCopied_ = true;
     ++scaledCopiesMade_;
     auto& c = *reuse;
     if (readBack != nullptr) {

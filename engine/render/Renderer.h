@@ -80,7 +80,6 @@ private:
     bool opaque_ = false;
     mutable std::vector<ScaledCopy> scaled_;
     mutable AskedSize asked_[kMaxScaledCopies];
-    mutable bool everCopied_ = false;
     mutable std::shared_ptr<std::size_t> budget_;  // the renderer's count of pixels held in copies
 };
 
