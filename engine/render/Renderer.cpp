@@ -593,6 +593,8 @@ namespace {
 
 // About a second of frames: how long a scaled copy's making or use counts as recent.
 constexpr std::uint64_t kSettleFrames = 60;
+// Pixels of copies and flattened stacks made ahead per frame (about 3 ms).
+constexpr std::size_t kPreparedPixelsPerFrame = 384 * 1024;
 
 }  // namespace
 
@@ -721,7 +723,6 @@ void Renderer::PrepareScaledCopy(const Texture& texture, const Rect& dst) {
     for (const auto& held : t->scaled_)
         if (held.width == w && held.height == h) return;
     // A share of each frame only: the frame being drawn comes first.
-    constexpr std::size_t kPreparedPixelsPerFrame = 384 * 1024;
     const std::size_t pixels = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
     if (preparedPixels_ + pixels > kPreparedPixelsPerFrame) return;
     preparedPixels_ += pixels;
@@ -794,6 +795,26 @@ bool Renderer::Flatten(const std::vector<Layer>& layers, FlatPicture& out) {
     out.x_ = x0 - static_cast<int>(std::lround(layers.front().dst.x));
     out.y_ = y0 - static_cast<int>(std::lround(layers.front().dst.y));
     return true;
+}
+
+bool Renderer::FlattenAhead(const std::vector<Layer>& layers, FlatPicture& out) {
+    if (surface_ == nullptr) return false;
+    std::size_t pixels = 0;
+    for (const Layer& l : layers) {
+        PrepareScaledCopy(*l.texture, l.dst);
+        const int w = static_cast<int>(std::lround(l.dst.w)), h = static_cast<int>(std::lround(l.dst.h));
+        if (w <= 0 || h <= 0) continue;
+        // Every copy must be there already: Flatten must not make one outside the share.
+        const auto* t = dynamic_cast<const SdlTexture*>(l.texture);
+        if (t == nullptr) continue;
+        bool held = false;
+        for (const auto& c : t->scaled_) held = held || (c.width == w && c.height == h && c.pixels != nullptr);
+        if (!held) return false;
+        pixels += static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    }
+    if (preparedPixels_ + pixels > kPreparedPixelsPerFrame) return false;
+    preparedPixels_ += pixels;
+    return Flatten(layers, out);
 }
 
 void Renderer::DrawFlat(const FlatPicture& picture, const Rect& firstDst, float alpha) {

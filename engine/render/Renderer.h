@@ -159,6 +159,10 @@ public:
     // leaving `out` as it was, when that cannot be done now (in a window,
     // or a picture's copy at its size is not to be had this frame).
     bool Flatten(const std::vector<Layer>& layers, FlatPicture& out);
+    // Flatten for a stack about to come into view: its copies made ahead
+    // and its blending counted in this frame's share of such work; false
+    // when the share is spent.
+    bool FlattenAhead(const std::vector<Layer>& layers, FlatPicture& out);
     // Drawn with the stack moved by whole pixels: `firstDst` is where the
     // first layer is now.
     void DrawFlat(const FlatPicture& picture, const Rect& firstDst, float alpha);

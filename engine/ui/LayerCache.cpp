@@ -4,8 +4,7 @@
 
 namespace engine {
 
-bool LayerCache::DrawStack(const std::vector<Renderer::Layer>& layers, float alpha, Renderer& renderer) {
-    if (!renderer.Headless()) return false;
+void LayerCache::MakeKeys(const std::vector<Renderer::Layer>& layers) {
     // Whole pixels relative to the first layer, as the canvas places them:
     // moved by whole pixels (a scrolled grid), the stack is the same.
     keys_.clear();
@@ -18,6 +17,11 @@ bool LayerCache::DrawStack(const std::vector<Renderer::Layer>& layers, float alp
                          (std::uint32_t{Color::ToByte(l.tint.a)} << 24) | (std::uint32_t{Color::ToByte(l.tint.r)} << 16) |
                              (std::uint32_t{Color::ToByte(l.tint.g)} << 8) | Color::ToByte(l.tint.b)});
     }
+}
+
+bool LayerCache::DrawStack(const std::vector<Renderer::Layer>& layers, float alpha, Renderer& renderer) {
+    if (!renderer.Headless()) return false;
+    MakeKeys(layers);
     const bool settled = keys_ == lastKeys_;
     lastKeys_.swap(keys_);  // lastKeys_ now holds this frame's
     if (lastKeys_ != flatKeys_) {
@@ -30,6 +34,16 @@ bool LayerCache::DrawStack(const std::vector<Renderer::Layer>& layers, float alp
     }
     if (!layers.empty()) renderer.DrawFlat(flat_, layers.front().dst, alpha);
     return true;
+}
+
+void LayerCache::PrepareStack(const std::vector<Renderer::Layer>& layers, Renderer& renderer) {
+    if (!renderer.Headless()) return;
+    MakeKeys(layers);
+    if (keys_ == flatKeys_) return;
+    if (!renderer.FlattenAhead(layers, flat_)) return;
+    flatKeys_ = keys_;
+    lastKeys_ = keys_;  // as if shown still: it draws as one from its first frame in view
+    ++remakes_;
 }
 
 }  // namespace engine

@@ -24,6 +24,9 @@ public:
     // enclosing groups' alpha left out) and that alpha. False: nothing was
     // drawn, the layers are to be drawn one by one.
     bool DrawStack(const std::vector<Renderer::Layer>& layers, float alpha, Renderer& renderer);
+    // Called instead while the subtree lies just outside the clip: the stack
+    // is made ahead, within the renderer's share of such work per frame.
+    void PrepareStack(const std::vector<Renderer::Layer>& layers, Renderer& renderer);
     // The layers are gathered here, frame after frame, without allocating.
     std::vector<Renderer::Layer>& Scratch() { return layers_; }
 
@@ -39,6 +42,8 @@ private:
         std::uint32_t tint;
         bool operator==(const Key&) const = default;
     };
+    void MakeKeys(const std::vector<Renderer::Layer>& layers);  // into keys_
+
     std::vector<Renderer::Layer> layers_;
     std::vector<Key> keys_;       // this frame's
     std::vector<Key> lastKeys_;   // the frame before's

@@ -74,9 +74,22 @@ bool NearClip(const Rect& clip, const Rect& rect) {
     return near.w > 0.0f && near.h > 0.0f;
 }
 
+bool GatherLayers(const GameObject& o, const CanvasFrame& frame, float alpha, std::vector<Renderer::Layer>& layers,
+                  std::size_t& counter);
+bool HasGraphic(const GameObject& o);
+
 void PrepareTree(GameObject& o, const CanvasFrame& frame, float alpha, Renderer& r) {
     const float a = GroupAlpha(o, alpha);
     if (a <= 0.0f) return;
+    if (auto* cache = o.GetComponent<LayerCache>(); cache != nullptr && cache->enabled() && !HasGraphic(o)) {
+        auto& layers = cache->Scratch();
+        layers.clear();
+        std::size_t counted = 0;
+        if (GatherLayers(o, frame, 1.0f, layers, counted)) {
+            cache->PrepareStack(layers, r);
+            return;
+        }
+    }
     for (std::size_t i = 0; i < o.componentCount(); ++i) {
         auto* g = dynamic_cast<Graphic*>(&o.component(i));
         if (g != nullptr && g->enabled()) g->Prepare(r, frame);

@@ -228,6 +228,21 @@ TEST_F(LayerCacheTest, AStillDollIsOnePictureThatLooksLikeItsLayersAndIsRemadeOn
     EXPECT_EQ(cache->Remakes(), 4u);
 }
 
+TEST_F(LayerCacheTest, ADollAboutToScrollInIsMadeAheadAndDrawsAsOneFromItsFirstFrameInView) {
+    GameObject& view = Box("View", 0, 0, 1400, 700);
+    view.AddComponent<RectMask>();
+    GameObject& content = Box("Content", 0, 800, 1400, 700, &view);  // below the view
+    for (GameObject* d : dolls) {
+        d->SetParent(&content);
+        d->AddComponent<RectMask>();  // skipped whole while out of view, as a grid's tiles are
+    }
+    for (int f = 0; f < 4; ++f) Render();
+    EXPECT_EQ(cache->Remakes(), 1u) << "made while out of view";
+    content.rect().anchoredPosition.y -= 800;
+    EXPECT_LE(Mismatch(), 2) << "its first frame in view";
+    EXPECT_EQ(cache->Remakes(), 1u) << "drawn from what was made ahead";
+}
+
 TEST_F(LayerCacheTest, AFadedDollOrOneWithMoreThanPicturesIsDrawnAsUsualAndLooksTheSame) {
     EXPECT_LE(Mismatch(), 2);
     EXPECT_LE(Mismatch(), 2);
