@@ -3,10 +3,71 @@
 #include <charconv>
 #include <string_view>
 
+#include "engine/host/ScriptRunner.h"
+
 namespace app {
+
+namespace {
+
+constexpr FlagHelp kFlags[] = {
+    {"--data-dir", "DIR", "keep the saves, settings and log file in DIR instead of the per-user data folder"},
+    {"--seed", "S", "start the random numbers from S (0 to 18446744073709551615), for a run that repeats"},
+    {"--showcase-url", "URL", "the showcase service to look players up at (https://, or http:// on this computer)"},
+    {"--headless", "", "run off-screen, without a window; ends by itself"},
+    {"--frames", "N", "run N frames, then end"},
+    {"--screenshot", "FILE", "at the end, write the canvas to the PNG FILE (after the pictures on screen load)"},
+    {"--script", "FILE", "run the script FILE, one command a line (below); exit 1 at the first that fails"},
+    {"--verbose", "", "show every log line on the console too, not only warnings and errors"},
+    {"--version", "", "print the version and end"},
+    {"--help", "", "print this help and end (also -h)"},
+};
+
+const FlagHelp* FindFlag(std::string_view name) {
+    if (name == "-h") name = "--help";
+    for (const FlagHelp& f : kFlags)
+        if (name == f.name) return &f;
+    return nullptr;
+}
+
+}  // namespace
+
+std::span<const FlagHelp> Flags() { return kFlags; }
 
 const char* Usage() {
     return "usage: glimmerfold [--data-dir DIR] [--seed S] [--showcase-url URL] [--headless [--frames N] [--screenshot FILE] [--script FILE]]";
+}
+
+std::string VersionText() {
+#ifdef GLIMMER_VERSION
+    return std::string("glimmerfold ") + GLIMMER_VERSION;
+#else
+    return "glimmerfold (version unknown)";
+#endif
+}
+
+std::string HelpText(const std::string& dataDir, const std::string& logFile) {
+    auto column = [](std::string text, std::size_t width) {
+        if (text.size() < width) text.append(width - text.size(), ' ');
+        else text += "  ";
+        return text;
+    };
+    std::string out = VersionText() + ", a wish simulator\n" + Usage() + "\n\nOptions:\n";
+    for (const FlagHelp& f : kFlags) {
+        std::string left = std::string("  ") + f.name;
+        if (*f.value) left += std::string(" ") + f.value;
+        out += column(left, 26) + f.help + "\n";
+    }
+    out += "\nScript commands (--script FILE; blank lines and lines starting with # are skipped;\n"
+           "PATH is an object's name or slash path, in double quotes when it holds spaces):\n";
+    for (const engine::ScriptCommand& c : engine::ScriptRunner::Commands()) {
+        std::string left = std::string("  ") + c.name;
+        if (*c.arguments) left += std::string(" ") + c.arguments;
+        out += column(left, 26) + c.help + "\n";
+    }
+    out += "\nData folder: " + (dataDir.empty() ? std::string("(none: this system gives no per-user folder)") : dataDir) +
+           "\nLog file:    " + (logFile.empty() ? std::string("(none)") : logFile) +
+           "\n             every log line, newest last; at 1 MiB it becomes .1 and the three newest old files are kept\n";
+    return out;
 }
 
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, Settings& settings, std::string& error) {
@@ -41,12 +102,22 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, Setti
             error = std::string(arg) + " needs " + what;
             return false;
         };
+        if (FindFlag(arg) == nullptr) {
+            error = "unknown argument \"" + std::string(arg) + "\"";
+            return false;
+        }
         if (arg == "--headless") {
             if (!noValue()) return false;
             out.headless = true;
         } else if (arg == "--help" || arg == "-h") {
             if (!noValue()) return false;
             out.help = true;
+        } else if (arg == "--version") {
+            if (!noValue()) return false;
+            out.version = true;
+        } else if (arg == "--verbose") {
+            if (!noValue()) return false;
+            out.verbose = true;
         } else if (arg == "--frames") {
             if (!take("a frame count")) return false;
             int n = 0;

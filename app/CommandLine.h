@@ -7,9 +7,13 @@
 //
 // --frames, --screenshot and --script also work with the window (a capture
 // of the real window path); the run then ends by itself too.
+//
+// Every flag has a row in Flags(): the parser refuses what has none, and
+// --help prints the rows, so a new flag is one row and one branch.
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "app/Settings.h"
@@ -22,7 +26,16 @@ struct CommandLine {
     std::string screenshot;
     std::string script;
     bool help = false;
+    bool version = false;
+    bool verbose = false;
 };
+
+struct FlagHelp {
+    const char* name;   // "--data-dir"
+    const char* value;  // "DIR", or "" for a switch
+    const char* help;   // one line
+};
+std::span<const FlagHelp> Flags();
 
 // Applies --data-dir, --seed and --showcase-url to `settings`. False with a one-line reason
 // on anything it does not understand.
@@ -30,5 +43,10 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, Setti
 bool ParseSeed(const std::string& text, std::uint64_t& out);
 
 const char* Usage();
+// What --help prints: every flag and script command with one line each,
+// and where this run's data folder and log file are.
+std::string HelpText(const std::string& dataDir, const std::string& logFile);
+// What --version prints.
+std::string VersionText();
 
 }  // namespace app

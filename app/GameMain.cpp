@@ -10,6 +10,7 @@
 #include "app/CommandLine.h"
 #include "app/GameServices.h"
 #include "app/Settings.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/host/Host.h"
 #include "engine/host/ScriptRunner.h"
@@ -44,11 +45,36 @@ int CloseSaves(std::unique_ptr<engine::Host>& host, int status) {
     const bool refused = !committed || (storage && storage->SavingFails());
     game::DBLocal::Replace(nullptr);
     platform::storage::SetShared(nullptr);
+    engine::Log::CloseFile();
     if (refused) {
         std::fprintf(stderr, "glimmerfold: %s\n", game::DBLocal::kSaveFailedText);
         return status == 0 ? 1 : status;
     }
     return status;
+}
+
+// --- The console and the log file ------------------------------------------------
+//
+// Every log line goes to glimmerfold.log in the data folder; the console
+// shows warnings and errors only, unless --verbose. At 1 MiB the file
+// becomes glimmerfold.log.1 (the older ones move up), and the three newest
+// old files are kept.
+constexpr const char* kLogFileName = "glimmerfold.log";
+constexpr std::uintmax_t kLogFileMaxBytes = 1u << 20;
+constexpr int kOldLogFilesKept = 3;
+
+std::string LogFileIn(const std::string& dataDir) {
+    return dataDir.empty() ? std::string() : (std::filesystem::path(dataDir) / kLogFileName).string();
+}
+
+// Once the saves are open (this copy holds the folder), so that a second
+// copy refused at start never writes into the running one's log.
+void OpenLogFile() {
+    const std::string path = LogFileIn(platform::paths::DataDir());
+    if (path.empty()) return;
+    std::string error;
+    if (!engine::Log::OpenFile(path, kLogFileMaxBytes, kOldLogFilesKept, error)) engine::Log::Warn(error);
+    else engine::Log::Line("--- ", VersionText(), " started");
 }
 
 }  // namespace
@@ -65,8 +91,12 @@ int RunGame(int argc, const char* const* argv) {
         std::fprintf(stderr, "glimmerfold: %s\n%s\n", error.c_str(), Usage());
         return 2;
     }
-    if (cl.help) {
-        std::printf("%s\n", Usage());
+    engine::Log::SetConsoleVerbose(cl.verbose);
+    if (cl.help || cl.version) {
+        if (!settings.dataDir.empty()) platform::paths::SetDataDir(settings.dataDir);
+        const std::string dataDir = platform::paths::DataDirName();
+        const std::string text = cl.help ? HelpText(dataDir, LogFileIn(dataDir)) : VersionText() + "\n";
+        std::fputs(text.c_str(), stdout);
         return 0;
     }
     if (!cl.script.empty()) {
@@ -108,6 +138,7 @@ int RunGame(int argc, const char* const* argv) {
         std::fprintf(stderr, "glimmerfold: %s\n", error.c_str());
         return CloseSaves(host, 2);
     }
+    OpenLogFile();
     scene.Reload();
 
     const bool scripted = cl.headless || cl.frames > 0 || !cl.screenshot.empty() || !cl.script.empty();

@@ -60,7 +60,7 @@ void ApplyTheme(const platform::assets::AssetSystem& assets, MainScreenConfig& c
     if (!text) return;
     const auto theme = nlohmann::json::parse(*text, nullptr, false);
     if (theme.is_discarded() || !theme.is_object()) {
-        engine::Log::Line("interface theme unreadable; using the built-in colours");
+        engine::Log::Warn("interface theme unreadable; using the built-in colours");
         return;
     }
     if (auto it = theme.find("ElementColors"); it != theme.end() && it->is_array()) {
@@ -103,7 +103,7 @@ bool InstallGameServices(engine::Host& host, const GameServicesOptions& options,
     // watchers (the main screen) bring what memory holds back to the files
     // and tell the player; the end of the run reports saves still refused.
     host.loop().AddEndOfFrameHook([] {
-        if (!platform::storage::CommitFrame()) engine::Log::Line("this frame's saves were refused by the disk");
+        if (!platform::storage::CommitFrame()) engine::Log::Error("this frame's saves were refused by the disk");
     });
     // The showcase lookup's transfers move on once a frame, never waited on.
     if (!platform::http::Shared()) platform::http::SetShared(platform::http::MakeCurlClient());
@@ -118,7 +118,7 @@ bool InstallGameServices(engine::Host& host, const GameServicesOptions& options,
     host.SetScreenshotSettler([] {
         constexpr std::chrono::seconds kPictureWait{30};
         if (!SpriteStreamer::SettlePictures(kPictureWait))
-            engine::Log::Line("screenshot: pictures still loading after ", kPictureWait.count(), " s; captured without them");
+            engine::Log::Warn("screenshot: pictures still loading after ", kPictureWait.count(), " s; captured without them");
     });
 
     // Sound, and the share sheet with the screen it captures.
@@ -134,9 +134,9 @@ bool InstallGameServices(engine::Host& host, const GameServicesOptions& options,
     if (auto csv = platform::assets::Shared().LoadText("Text/localization")) {
         platform::Localization table;
         if (table.LoadCsv(*csv)) platform::SetLoc(std::move(table));
-        else engine::Log::Line("localisation table unreadable: ", table.error());
+        else engine::Log::Warn("localisation table unreadable: ", table.error());
     } else {
-        engine::Log::Line("no localisation table under ", options.assetRoot, "; showing built-in English");
+        engine::Log::Warn("no localisation table under ", options.assetRoot, "; showing built-in English");
     }
 
     // The catalogue.
@@ -159,7 +159,7 @@ bool InstallGameServices(engine::Host& host, const GameServicesOptions& options,
     platform::ads::SetNetwork(ads);
     platform::analytics::SetService(
         std::make_shared<platform::analytics::JsonLinesAnalytics>(platform::analytics::DefaultEventFile(dataDir)));
-    if (options.realUrlOpener) platform::url::SetOpener(std::make_shared<platform::url::SdlUrlOpener>());
+    if (options.realUrlOpener) platform::url::SetOpener(std::make_shared<platform::url::SystemUrlOpener>());
 
     WireBackKey(host.events(), host.scene());
 
@@ -170,7 +170,7 @@ bool InstallGameServices(engine::Host& host, const GameServicesOptions& options,
     // A service name set by the player titles the hub's showcase mode; with
     // none the button keeps its localised word.
     if (options.showcase.displayName != game::ShowcaseSettings{}.displayName) config.showcaseName = options.showcase.displayName;
-    if (!options.showcase.problem.empty()) engine::Log::Line("showcase: ", options.showcase.problem);
+    if (!options.showcase.problem.empty()) engine::Log::Warn("showcase: ", options.showcase.problem);
     config.catalogue = std::make_shared<const game::Catalogue>(std::move(*loaded.catalogue));
     config.schedule = std::make_shared<const game::ScheduleRows>(std::move(*schedule));
     ApplyTheme(platform::assets::Shared(), config);

@@ -37,7 +37,7 @@ game::ShowcaseSettings ResolveShowcaseSettings(const Settings& settings, const s
         file = nlohmann::json::parse(text.str(), nullptr, false);
         if (file.is_discarded() || !file.is_object()) {
             fileProblem = path.string() + " is not a JSON object";
-            engine::Log::Line("showcase settings: ", fileProblem);
+            engine::Log::Warn("showcase settings: ", fileProblem);
             file = nlohmann::json::object();
         }
     }
@@ -70,7 +70,7 @@ game::ShowcaseSettings ResolveShowcaseSettings(const Settings& settings, const s
     } else if (auto it = file.find("timeoutSeconds"); it != file.end() && it->is_number()) {
         const double t = it->get<double>();
         if (t >= 1.0 && t <= 120.0) out.timeoutSeconds = t;
-        else engine::Log::Line("showcase settings: timeoutSeconds must be from 1 to 120; keeping ", out.timeoutSeconds);
+        else engine::Log::Warn("showcase settings: timeoutSeconds must be from 1 to 120; keeping ", out.timeoutSeconds);
     }
     return out;
 }

@@ -73,6 +73,10 @@ void Request(const engine::SpriteRef& sprite) {
 
 }  // namespace
 
+void SpriteStreamer::Prefetch(const engine::SpriteRef& sprite) {
+    if (sprite && !sprite->texture && !sprite->address.empty()) Request(sprite);
+}
+
 std::size_t SpriteStreamer::Pending() { return TheCache().waiting.size(); }
 std::size_t SpriteStreamer::Loaded() { return TheCache().loaded.size(); }
 void SpriteStreamer::ForgetAll() { TheCache() = Cache{}; }

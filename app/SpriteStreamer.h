@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/render/Sprite.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -25,6 +26,9 @@ public:
     static std::size_t Pending();
     // Addresses that arrived with a texture.
     static std::size_t Loaded();
+    // Asks for a picture ahead of its first showing, so that it is decoded
+    // and uploaded while another screen is up (a screen about to open).
+    static void Prefetch(const engine::SpriteRef& sprite);
     // Drops every texture and pending request: call when the asset system
     // (and with it the renderer the textures belong to) is replaced.
     static void ForgetAll();

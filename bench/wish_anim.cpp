@@ -67,7 +67,7 @@ bool Setup(Stage& s) {
     engine::Renderer* renderer = &s.host->renderer();
     platform::assets::SetShared(std::make_unique<platform::assets::AssetSystem>(
         root, [renderer](platform::assets::DecodedImage&& image) -> platform::assets::TexturePtr {
-            engine::DecodedImage pixels{image.width, image.height, std::move(image.rgba)};
+            engine::DecodedImage pixels{image.width, image.height, std::move(image.rgba), image.opaque};
             std::string why;
             return renderer->Upload(pixels, why);
         }));

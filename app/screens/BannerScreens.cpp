@@ -365,6 +365,7 @@ void BuildRatesPanel(GameObject& parent, game::BannerView& view) {
     close.onClick.AddListener([panelHandle] {
         if (GameObject* p = panelHandle.get()) p->SetActive(false);
     });
+    CloseOnBackdrop(panel);
 
     auto& viewportImg = Panel(panel, "RateScroller", 250, 180, 1420, 800, Color(0, 0, 0, 0));
     GameObject& viewport = viewportImg.gameObject();
@@ -381,6 +382,11 @@ void BuildRatesPanel(GameObject& parent, game::BannerView& view) {
     content.AddComponent<engine::ContentSizeFitter>();
     scroll.content = &content;
     scroll.viewport = &viewport;
+
+    // First in the list: the chances and the player's own pity, filled on opening.
+    auto& odds = Label(content, "RatesOdds", 0, 0, 1420, 300, "", 28, kInk, TextAnchor::UpperLeft);
+    odds.wrap = true;
+    view.RatesOddsTxt = &odds;
 
     static const char* kTitles[3][2] = {{"RatesFeatured", "Featured"},
                                         {"Rates5Star", "5-Star Items"},

@@ -6,7 +6,9 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
+#include "app/SpriteStreamer.h"
 #include "app/screens/BannerScreens.h"
 #include "app/screens/BreederScreens.h"
 #include "app/screens/ScreenKit.h"
@@ -28,6 +30,7 @@
 #include "game/battle/BattleChooserView.h"
 #include "game/battle/BattleModeView.h"
 #include "game/collection/CharacterPortraitItem.h"
+#include "game/showcase/ShowcaseLookup.h"
 #include "game/wish/MainWishViewController.h"
 
 namespace app {
@@ -302,8 +305,8 @@ struct ModeSpec {
 
 const ModeSpec kModes[4] = {
     {"SelectSlimeButt", "SlimeValley_Desc",
-     "Tap your way through an endless valley of slimes. Every defeat drops primogems and teaches your party; every "
-     "tenth brings a boss."},
+     "Tap your way through an endless valley of slimes. Every defeat drops glimmerstones and gives your party "
+     "experience; every tenth brings a boss."},
     {"SelectGeneButt", "GeneSplicer_Desc",
      "Choose two to four characters with dolls and splice their looks into a brand-new character of your own."},
     {"SelectCardMakerButt", "Showcase_Desc", "Type a player's user id to see their showcase of characters."},
@@ -463,6 +466,21 @@ game::BattleChooserView& BuildChooser(GameObject& root, game::MainWishViewContro
     return chooser;
 }
 
+// The battle's pictures are asked for when the hub opens: they arrive while
+// the player picks a party, so the battle's first frames neither wait for
+// its backdrop (the hub would show through) nor pay for decoding it.
+void PrefetchBattlePictures(game::BattleModeView& bm, const std::vector<game::CharacterPtr>& party) {
+    if (auto* area = bm.BattleAreaHolder.get()) {
+        std::vector<Image*> images;
+        area->GetComponentsInChildren(images, true);
+        for (auto* image : images) SpriteStreamer::Prefetch(image->sprite);
+    }
+    for (const auto& sprite : bm.EnemyNormalSprs) SpriteStreamer::Prefetch(sprite);
+    for (const auto& sprite : bm.EnemyHurtSprs) SpriteStreamer::Prefetch(sprite);
+    for (const auto& ch : party)
+        if (ch) SpriteStreamer::Prefetch(ch->Splash);
+}
+
 }  // namespace
 
 BattleScreens BuildBattleScreens(GameObject& root, game::MainWishViewController& mvc, const std::string& showcaseName) {
@@ -471,8 +489,12 @@ BattleScreens BuildBattleScreens(GameObject& root, game::MainWishViewController&
     out.battle = &BuildBattle(root, mvc);
     out.chooser->BMView = out.battle;
     engine::Handle<game::BattleChooserView> chooser(out.chooser);
-    mvc.ResetBattleChooser = [chooser] {
-        if (auto* c = chooser.get()) c->Reset();
+    engine::Handle<game::BattleModeView> battle(out.battle);
+    mvc.ResetBattleChooser = [chooser, battle] {
+        auto* c = chooser.get();
+        if (!c) return;
+        c->Reset();
+        if (auto* b = battle.get()) PrefetchBattlePictures(*b, c->selectedChars);
     };
     return out;
 }
@@ -481,15 +503,25 @@ void LinkHubToActivities(engine::Scene& scene, game::BattleChooserView& chooser)
     engine::Scene* sc = &scene;
     engine::Handle<game::BattleChooserView> hub(&chooser);
     chooser.PassCharList = [sc](const std::vector<game::CharacterPtr>& party) {
-        if (!OpenBreeder(*sc, party)) engine::Log::Line("no breeder in this scene");
+        if (!OpenBreeder(*sc, party)) engine::Log::Warn("no breeder in this scene");
     };
     chooser.HoliCardSetInfo = [sc](const std::string& to, const std::string& from, const std::string& desc) {
-        if (!ShowHolidayCard(*sc, to, from, desc)) engine::Log::Line("no holiday card in this scene");
+        if (!ShowHolidayCard(*sc, to, from, desc)) engine::Log::Warn("no holiday card in this scene");
+    };
+    // The hub's own drop-down offers the ids looked up before and fills its
+    // id field; with none remembered it stays hidden (not an empty box).
+    chooser.RebuildSavedUids = [hub] {
+        if (auto* h = hub.get())
+            if (auto* drop = h->savedUid.get()) game::ShowcaseLookup::FillSavedUids(*drop);
+    };
+    chooser.SavedUidChosen = [hub](int option) {
+        if (auto* h = hub.get())
+            if (auto* drop = h->savedUid.get()) game::ShowcaseLookup::ApplySavedUid(*drop, h->inputUid.get(), option);
     };
     chooser.GetPlayerInfo = [sc, hub] {
         auto* h = hub.get();
         auto* field = h ? h->inputUid.get() : nullptr;
-        if (!OpenShowcase(*sc, field ? field->text() : std::string(), true)) engine::Log::Line("no showcase lookup in this scene");
+        if (!OpenShowcase(*sc, field ? field->text() : std::string(), true)) engine::Log::Warn("no showcase lookup in this scene");
     };
 }
 

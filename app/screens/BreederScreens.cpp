@@ -220,7 +220,8 @@ void BuildConfirmation(GameObject& panel, game::DollBreederView& view, game::Mai
     // Full-screen, so nothing behind it takes a press while it asks.
     auto& dim = Panel(panel, "DoConfirmSavePop", 0, 0, 1920, 1080, Color{0.01f, 0.02f, 0.05f, 0.8f});
     GameObject& pop = dim.gameObject();
-    Panel(pop, "Card", 510, 250, 900, 580, kCard, 36).raycastTarget = false;
+    auto& cardBg = Panel(pop, "Card", 510, 250, 900, 580, kCard, 36);
+    cardBg.raycastTarget = false;
     view.overwriteOldPortrait = &FixedTile(pop, "overwriteOldPortrait", 620, 290, 170, mvc).gameObject();
     Label(pop, "Arrow", 810, 330, 300, 120, "\u2192", 90, kInkDark, TextAnchor::MiddleCenter, true).raycastTarget = false;
     view.overwriteNewPortrait = &FixedTile(pop, "overwriteNewPortrait", 1130, 290, 170, mvc).gameObject();
@@ -233,6 +234,8 @@ void BuildConfirmation(GameObject& panel, game::DollBreederView& view, game::Mai
     auto& cancel = Pill(pop, "CancelConfirm", 630, 700, 300, 96, Tr("Cancel", "Cancel"), kPanelLight, kInk);
     engine::Handle<game::DollBreederView> self(&view);
     cancel.onClick.AddListener([self] { if (self) self->CancelConfirm(); });
+    // Around the card, or Escape, is a cancel: nothing is overwritten.
+    CloseOnBackdrop(pop, [self] { if (self) self->CancelConfirm(); }, &cardBg.gameObject());
     pop.SetActive(false);
     view.DoConfirmSavePop = &pop;
 }
@@ -245,7 +248,8 @@ void BuildHolidayCard(GameObject& root, BreederScreens& out) {
     auto& card = panel.AddComponent<game::HolidayCardView>();
 
     // Lantern red with a gold rim.
-    Panel(panel, "Rim", 250, 90, 1420, 900, kGold, 48).raycastTarget = false;
+    auto& rim = Panel(panel, "Rim", 250, 90, 1420, 900, kGold, 48);
+    rim.raycastTarget = false;
     Panel(panel, "Face", 262, 102, 1396, 876, Color{0.62f, 0.10f, 0.12f, 1.0f}, 42).raycastTarget = false;
     auto& splash = Picture(panel, "CharSplash", 300, 150, 560, 780);
     auto& icon = Picture(panel, "CharIcon", 1480, 130, 140, 140);
@@ -273,6 +277,7 @@ void BuildHolidayCard(GameObject& root, BreederScreens& out) {
     game::AddPlaySound(close, game::ClipToPlay::popOut);
     engine::Handle<game::HolidayCardView> self(&card);
     close.onClick.AddListener([self] { if (self) self->CloseNext(); });
+    CloseOnBackdrop(panel, [self] { if (self) self->CloseNext(); }, &rim.gameObject());
 
     panel.SetActive(false);
     out.holiday = &card;

@@ -292,6 +292,7 @@ void BuildAloyJoin(GameObject& root, game::PrimoPopTxtView& pop, const game::Cat
     ok.onClick.AddListener([self] {
         if (auto* g = self.get()) g->SetActive(false);
     });
+    CloseOnBackdrop(o);
     o.SetActive(false);
     pop.AloyJoin = &o;
 }
@@ -306,6 +307,7 @@ void BuildStorageNotice(GameObject& root, game::MainWishViewController& mvc) {
     ok.onClick.AddListener([self] {
         if (auto* g = self.get()) g->SetActive(false);
     });
+    CloseOnBackdrop(o);
     o.SetActive(false);
     mvc.StorageNotice = &o;
 }

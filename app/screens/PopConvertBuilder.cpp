@@ -183,6 +183,9 @@ GameObject& BuildPopConvert(GameObject& root, game::MainWishViewController& mvc)
     close.onClick.AddListener([main] {
         if (auto* m = main.get()) m->HidePopUp();
     });
+    CloseOnBackdrop(pop, [main] {
+        if (auto* m = main.get()) m->HidePopUp();
+    });
     pop.SetActive(false);
     return pop;
 }

@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PopUpDismiss.h"
 #include "engine/ui/Selectable.h"
 #include "platform/localization/Localization.h"
 
@@ -103,6 +104,13 @@ engine::Button& RoundedButton(engine::GameObject& parent, const std::string& nam
 }
 
 }  // namespace
+
+engine::PopUpDismiss& CloseOnBackdrop(engine::GameObject& backdrop, std::function<void()> close, engine::GameObject* card) {
+    auto& d = backdrop.AddComponent<engine::PopUpDismiss>();
+    d.close = std::move(close);
+    if (card) d.card = engine::Handle<engine::GameObject>(card);
+    return d;
+}
 
 engine::Button& MakeButton(engine::GameObject& parent, const std::string& name, float x, float y, float w, float h,
                            engine::Color colour, const std::string& caption, int size, engine::Color ink) {

@@ -3,6 +3,7 @@
 // panels, pictures, labels and buttons in the game's palette, and UI art by
 // name. Coordinates are canvas units inside the parent (origin top-left).
 
+#include <functional>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -13,6 +14,7 @@ namespace engine {
 class Button;
 class GameObject;
 class Image;
+class PopUpDismiss;
 }  // namespace engine
 
 namespace app::kit {
@@ -65,6 +67,12 @@ engine::Text& Label(engine::GameObject& parent, const std::string& name, float x
                     const std::string& text, int size, engine::Color colour = kInk,
                     engine::TextAnchor anchor = engine::TextAnchor::MiddleLeft, bool bold = false);
 // A rounded button with an optional centred caption in a child "Text".
+// Makes `backdrop` a pop-up's backdrop: a tap on it around `card` (or
+// around the controls, where the card takes no taps itself) or Escape
+// closes the pop-up as `close` does; unset, the backdrop is hidden.
+engine::PopUpDismiss& CloseOnBackdrop(engine::GameObject& backdrop, std::function<void()> close = {},
+                                      engine::GameObject* card = nullptr);
+
 engine::Button& MakeButton(engine::GameObject& parent, const std::string& name, float x, float y, float w, float h,
                            engine::Color colour, const std::string& caption, int size = 30,
                            engine::Color ink = kInk);

@@ -283,6 +283,7 @@ game::PlayerCardView& BuildPlayerCard(GameObject& root, game::PanelHost* mvc) {
 
     auto& close = MakeButton(card, "ClosePlayerCard", 1700, 30, 90, 90, kPanelLight, "X", 36);
     Closer(close, o);
+    CloseOnBackdrop(o);
     o.SetActive(false);
     return view;
 }
@@ -332,6 +333,7 @@ game::ShowcaseLookup& BuildLookupPanel(GameObject& root, game::PanelHost* mvc,
 
     auto& close = MakeButton(c, "CloseShowcase", 360, 496, 280, 64, kPanelLight, Tr("Close", "Close"), 28);
     Closer(close, o);
+    CloseOnBackdrop(o);
 
     auto& lookup = o.AddComponent<game::ShowcaseLookup>();
     lookup.MainVC = mvc;

@@ -46,7 +46,7 @@ std::shared_ptr<const engine::AnimatorController> AnimClips(const std::string& n
         }
         if (auto c = engine::AnimatorController::LoadFile(path, &why)) return cache[name] = c;
     }
-    engine::Log::Line("animation ", name, " unavailable: ", why);
+    engine::Log::Warn("animation ", name, " unavailable: ", why);
     return nullptr;
 }
 

@@ -26,7 +26,7 @@ game::WishtoryView& BuildWishtory(GameObject& root, game::MainWishViewController
     hv.RarityColors = {Color{0.75f, 0.52f, 1.0f, 1.0f}, Color{1.0f, 0.72f, 0.28f, 1.0f}};
 
     const float pw = 1180;
-    const float ph = 820;
+    const float ph = 900;
     Color solid = kPanel;
     solid.a = 1.0f;  // the list reads cleanly over a busy screen
     auto& panel = Panel(view, "Panel", (1920 - pw) / 2, (1080 - ph) / 2, pw, ph, solid, 28);
@@ -51,7 +51,13 @@ game::WishtoryView& BuildWishtory(GameObject& root, game::MainWishViewController
         if (GameObject* v = viewHandle.get()) v->SetActive(false);
     });
 
-    auto& listBg = Panel(p, "List", 50, 140, pw - 100, 5 * 96 + 40, Color{0.04f, 0.05f, 0.10f, 0.8f}, 18);
+    // The banner type in figures; hidden while there is no history.
+    auto& summary = Label(p, "Summary", 50, 126, pw - 100, 56, "", 26, kInkSoft);
+    summary.bestFit = true;  // one line, however long the language writes it
+    summary.wrap = false;
+    summary.minSize = 16;
+
+    auto& listBg = Panel(p, "List", 50, 190, pw - 100, 5 * 96 + 40, Color{0.04f, 0.05f, 0.10f, 0.8f}, 18);
     GameObject& list = listBg.gameObject();
     auto& column = list.AddComponent<engine::VerticalLayoutGroup>();
     column.padding = {20, 20, 20, 20};
@@ -64,11 +70,26 @@ game::WishtoryView& BuildWishtory(GameObject& root, game::MainWishViewController
         bg.color = Color{0.14f, 0.16f, 0.26f, 1.0f};
         bg.cornerRadius = 14;
         bg.raycastTarget = false;
-        auto& t = Label(row, "Text", 28, 0, pw - 200, 86, "", 36, kInk);
-        t.gameObject().Stretch(28, 0, 28, 0);
+        // Name and rarity, with pity and 50/50 below when there are any (the
+        // column centres the name alone); the time on the right.
+        const float w = pw - 140;
+        auto& lines = row.AddComponent<engine::VerticalLayoutGroup>();
+        lines.childAlignment = engine::TextAnchor::MiddleLeft;
+        lines.padding = {24, 0, 0, 0};
+        auto& name = Label(row, "Text", 0, 0, w - 330, 46, "", 32, kInk);
+        name.bestFit = true;
+        name.wrap = false;
+        name.minSize = 18;
+        auto& info = Label(row, "Info", 0, 0, w - 330, 32, "", 22, kInkSoft);
+        info.bestFit = true;
+        info.wrap = false;
+        info.minSize = 14;
+        info.gameObject().SetActive(false);
+        auto& when = Label(row, "When", w - 300, 0, 276, 86, "", 24, kInkSoft, engine::TextAnchor::MiddleRight);
+        when.gameObject().AddComponent<engine::LayoutElement>().ignoreLayout = true;
     });
 
-    const float by = 140 + 5 * 96 + 70;
+    const float by = 190 + 5 * 96 + 70;
     auto& prev = RoundButton(p, "PrevPage", pw / 2 - 230, by, 140, 84, "<");
     auto& pageTxt = Label(p, "CurrPageTxt", pw / 2 - 80, by, 160, 84, "1", 44, kInk, engine::TextAnchor::MiddleCenter, true);
     auto& next = RoundButton(p, "NextPage", pw / 2 + 90, by, 140, 84, ">");
@@ -80,6 +101,7 @@ game::WishtoryView& BuildWishtory(GameObject& root, game::MainWishViewController
     hv.PrevPage = &prev;
     hv.NextPage = &next;
     hv.CurrPageTxt = &pageTxt;
+    hv.SummaryTxt = &summary;
     view.SetActive(false);
     return hv;
 }

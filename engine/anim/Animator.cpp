@@ -252,7 +252,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
 void Animator::Play(std::string_view state, float normalizedTime) {
     const AnimClip* clip = controller_ ? controller_->Find(state) : nullptr;
     if (!clip) {
-        Log::Line("animator on ", gameObject().Path(), " has no state ", state);
+        Log::Warn("animator on ", gameObject().Path(), " has no state ", state);
         return;
     }
     pending_ = clip->name;
@@ -306,7 +306,7 @@ void Animator::Bind(const AnimTrack& track, Binding& b) {
     GameObject* o = track.path.empty() ? &gameObject() : gameObject().Find(track.path);
     if (!o) {
         // Looked for again each frame (a rebuilt child comes back), said once.
-        if (!b.warned) Log::Line("animator on ", gameObject().Path(), " finds no ", track.path);
+        if (!b.warned) Log::Warn("animator on ", gameObject().Path(), " finds no ", track.path);
         b.warned = true;
         return;
     }
@@ -329,7 +329,7 @@ void Animator::Bind(const AnimTrack& track, Binding& b) {
     const bool needsWidget = track.property == TrackProperty::Alpha || track.property == TrackProperty::Color ||
                              track.property == TrackProperty::Sprite;
     if (needsWidget && !b.property && !b.warned) {
-        Log::Line("animator on ", gameObject().Path(), ": ", o->Path(), " has nothing to animate for this track");
+        Log::Warn("animator on ", gameObject().Path(), ": ", o->Path(), " has nothing to animate for this track");
         b.warned = true;
     }
 }

@@ -279,7 +279,7 @@ std::unique_ptr<Tween> Tweens::Adopt(Tween& tween) {
             return std::move(slot);  // leaves a null slot, swept by Compact
         }
     }
-    Log::Line("a tween can be put in one sequence only, once");
+    Log::Warn("a tween can be put in one sequence only, once");
     return nullptr;
 }
 
@@ -384,7 +384,7 @@ Bound<I> Find(GameObject& object, const char* what, const char* interfaceName) {
     Bound<I> b;
     b.iface = Lookup<I>(object);
     if (b.iface) b.owner = Handle<Component>(dynamic_cast<Component*>(b.iface));
-    else Log::Line(what, ": ", object.Path(), " has no ", interfaceName);
+    else Log::Warn(what, ": ", object.Path(), " has no ", interfaceName);
     return b;
 }
 

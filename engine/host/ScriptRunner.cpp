@@ -66,7 +66,25 @@ bool ParseDouble(const std::string& s, double& out) {
     return !in.fail() && in.eof() && std::isfinite(out);
 }
 
+constexpr ScriptCommand kCommands[] = {
+    {"click", "PATH", "press and release at the centre of PATH (fails when it is hidden, covered or inert)"},
+    {"type", "PATH TEXT", "focus the input field PATH and type TEXT over its contents (empty TEXT clears it)"},
+    {"select", "PATH N", "open the drop-down PATH and press its option N"},
+    {"key", "NAME", "press a key: space, e, 0-9, escape, enter, backspace, tab, left, right"},
+    {"frames", "N", "run N frames"},
+    {"seconds", "S", "run frames until S seconds of game time have passed"},
+    {"screenshot", "FILE", "write the canvas to a PNG, once the pictures on screen have loaded (waits 30 s at most)"},
+    {"expect-text", "PATH TEXT", "the text shown by PATH equals TEXT"},
+    {"expect-visible", "PATH", "an active object matches PATH"},
+    {"expect-hidden", "PATH", "no active object matches PATH (hidden, destroyed or never built)"},
+    {"pause", "", "the game goes to the background, as when its window is minimised"},
+    {"resume", "", "the game comes back from the background"},
+    {"quit", "", "stop here, successfully"},
+};
+
 }  // namespace
+
+std::span<const ScriptCommand> ScriptRunner::Commands() { return kCommands; }
 
 bool ScriptRunner::ShownText(GameObject& object, std::string& out) {
     if (auto* f = object.GetComponent<InputField>()) {
@@ -135,6 +153,9 @@ bool ScriptRunner::Execute(std::string_view line) {
     std::string_view rest = line;
     std::string cmd;
     if (!NextToken(rest, cmd)) return true;
+    bool known = false;
+    for (const ScriptCommand& c : kCommands) known = known || cmd == c.name;
+    if (!known) return Fail("unknown command '" + cmd + "'");
     std::string path;
     auto needPath = [&]() {
         if (NextToken(rest, path)) return true;
@@ -273,7 +294,7 @@ bool ScriptRunner::Execute(std::string_view line) {
         quit_ = true;
         return true;
     }
-    return Fail("unknown command '" + cmd + "'");
+    return Fail("'" + cmd + "' is listed but not carried out");
 }
 
 }  // namespace engine

@@ -26,6 +26,7 @@
 // stops the script with one line saying what and why.
 
 #include <iosfwd>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,15 @@ namespace engine {
 
 class GameObject;
 class Host;
+
+// One command a script may use: its name, what follows it, and one line
+// saying what it does. The runner takes exactly these, and the game's
+// --help lists them from here, so the two cannot part.
+struct ScriptCommand {
+    const char* name;
+    const char* arguments;
+    const char* help;
+};
 
 class ScriptRunner {
 public:
@@ -51,6 +61,8 @@ public:
     // text, an input field's contents, a drop-down's chosen option, else the
     // first active Text below it. False when it shows no text at all.
     static bool ShownText(GameObject& object, std::string& out);
+
+    static std::span<const ScriptCommand> Commands();
 
 private:
     bool Execute(std::string_view line);

@@ -42,6 +42,9 @@ bool DecodeImageFile(const std::string& path, DecodedImage& out, std::string& er
                     out.rgba.data() + static_cast<std::ptrdiff_t>(y) * rgba->w * 4);
     }
     SDL_FreeSurface(rgba);
+    bool opaque = true;
+    for (std::size_t i = 3; i < out.rgba.size() && opaque; i += 4) opaque = out.rgba[i] == 255;
+    out.opaque = opaque;
     return true;
 }
 

@@ -5,6 +5,7 @@
 // Renderer::Upload; captures are written with WriteRgbaPng.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,10 @@ struct DecodedImage {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgba;  // width * height * 4 bytes, rows top to bottom
+    // Every alpha 255. The decoder works it out on its own thread, so the
+    // upload on the main loop need not scan the pixels again; unset, the
+    // upload scans them itself.
+    std::optional<bool> opaque;
 };
 
 // Thread-safe. Starts SDL2_image's PNG support once; false with the reason

@@ -225,8 +225,15 @@ void Renderer::FillSurface(const Rect& rect, Color color) {
     const int pitch = surface_->pitch;
     if (c.a == 255 && (x1 - x0) * (y1 - y0) >= 256 * 1024) {
         // Screen-sized: SDL's streaming fill wins once the rect outgrows the cache.
+        // SDL_FillRect obeys the canvas surface's own clip, which is what the
+        // software renderer set for its last queued draw (a scroll view's,
+        // say), not our clip: the rect is already cut to ours.
         const SDL_Rect big{x0, y0, x1 - x0, y1 - y0};
+        SDL_Rect rendererClip;
+        SDL_GetClipRect(surface_, &rendererClip);
+        SDL_SetClipRect(surface_, nullptr);
         SDL_FillRect(surface_, &big, SDL_MapRGBA(surface_->format, c.r, c.g, c.b, 255));
+        SDL_SetClipRect(surface_, &rendererClip);
         return;
     }
     if (c.a == 255) {
@@ -549,7 +556,26 @@ std::shared_ptr<Texture> Renderer::Upload(const DecodedImage& image, std::string
         error = std::string("cannot wrap picture data: ") + SDL_GetError();
         return nullptr;
     }
-    auto t = UploadSurface(s, error);
+    auto t = UploadSurface(s, error, image.opaque);
+    // Off-screen, an opaque picture is mostly drawn at its own size (a
+    // backdrop): its copy for our blending loop is made here from the pixels
+    // at hand, rather than read back through a render target on the frame
+    // it is first drawn. A first draw at another size replaces it at once.
+    if (t && software_ && Headless() && image.opaque.value_or(false)) {
+        auto& sdl = static_cast<SdlTexture&>(*t);
+        const std::size_t pixels = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
+        if (*scaledPixels_ + pixels <= kScaledBudgetPixels)
+            if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0)) {
+                sdl.scaled_.reserve(SdlTexture::kMaxScaledCopies);
+                auto& c = sdl.scaled_.emplace_back();
+                c.pixels = argb;
+                c.width = image.width;
+                c.height = image.height;
+                c.fromUpload = true;  // not a size settled on: a first draw at another size gets its copy at once
+                sdl.budget_ = scaledPixels_;
+                *scaledPixels_ += pixels;
+            }
+    }
     SDL_FreeSurface(s);
     return t;
 }
@@ -578,14 +604,14 @@ bool AllOpaque(SDL_Surface* surface) {
 
 }  // namespace
 
-std::shared_ptr<Texture> Renderer::UploadSurface(SDL_Surface* surface, std::string& error) {
+std::shared_ptr<Texture> Renderer::UploadSurface(SDL_Surface* surface, std::string& error, std::optional<bool> opaque) {
     SDL_Texture* t = MakeTexture(renderer_, surface);
     if (t == nullptr) {
         error = std::string("cannot upload a texture: ") + SDL_GetError();
         return nullptr;
     }
     auto texture = std::make_shared<SdlTexture>(t, surface->w, surface->h, alive_);
-    texture->SetOpaque(AllOpaque(surface));
+    texture->SetOpaque(opaque.has_value() ? *opaque : AllOpaque(surface));
     return texture;
 }
 
@@ -613,7 +639,7 @@ const SdlTexture::ScaledCopy* Renderer::ScaledCopyFor(const SdlTexture& t, int w
     // a copy per frame. A picture with no copy made within the last second
     // (one just shown, or shown at a new size) gets its copy at once.
     bool settled = true;
-    for (const auto& held : t.scaled_) settled = settled && frameCount_ - held.madeOnFrame >= kSettleFrames;
+    for (const auto& held : t.scaled_) settled = settled && (held.fromUpload || frameCount_ - held.madeOnFrame >= kSettleFrames);
     bool askedBefore = false;
     SdlTexture::AskedSize* slot = &t.asked_[0];
     for (auto& a : t.asked_) {
@@ -633,7 +659,7 @@ const SdlTexture::ScaledCopy* Renderer::ScaledCopyFor(const SdlTexture& t, int w
     // copies a second.
     constexpr std::size_t kCopiesPerSettle = SdlTexture::kMaxScaledCopies;
     std::size_t recent = 0;
-    for (const auto& held : t.scaled_) recent += frameCount_ - held.madeOnFrame < kSettleFrames ? 1 : 0;
+    for (const auto& held : t.scaled_) recent += !held.fromUpload && frameCount_ - held.madeOnFrame < kSettleFrames ? 1 : 0;
     if (recent >= kCopiesPerSettle) {
         *slot = {w, h, frameCount_};
         return nullptr;
@@ -655,11 +681,10 @@ const SdlTexture::ScaledCopy* Renderer::MakeScaledCopy(const SdlTexture& t, int 
         else if (reuse->usedOnFrame + 1 >= frameCount_) return nullptr;
     }
     // Copies are a cache: past the budget, draw directly instead.
-    constexpr std::size_t kBudgetPixels = std::size_t{64} << 20;  // 256 MB of ARGB
     const std::size_t pixels = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
     const std::size_t freed =
         reuse != nullptr ? static_cast<std::size_t>(reuse->width) * static_cast<std::size_t>(reuse->height) : 0;
-    if (*scaledPixels_ - freed + pixels > kBudgetPixels) return nullptr;
+    if (*scaledPixels_ - freed + pixels > kScaledBudgetPixels) return nullptr;
 
     SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (copy == nullptr) return nullptr;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,7 @@ private:
         int height = 0;
         std::uint64_t madeOnFrame = 0;
         std::uint64_t usedOnFrame = 0;
+        bool fromUpload = false;  // made from the picture's own pixels as it arrived
     };
     // A size drawn without a copy, and the last frame it was drawn at.
     struct AskedSize {
@@ -178,7 +180,9 @@ public:
     // Main thread only: uploads pixels decoded elsewhere (see ImageDecode.h).
     std::shared_ptr<Texture> Upload(const DecodedImage& image, std::string& error);
     // Takes a copy of the surface's pixels; the caller keeps the surface.
-    std::shared_ptr<Texture> UploadSurface(SDL_Surface* surface, std::string& error);
+    // `opaque` when the caller already knows whether every pixel is opaque.
+    std::shared_ptr<Texture> UploadSurface(SDL_Surface* surface, std::string& error,
+                                           std::optional<bool> opaque = std::nullopt);
 
     // --- clipping: nested clips intersect; children of a scroll view use it.
     void PushClip(const Rect& rect);
@@ -236,6 +240,9 @@ private:
     Color clear_{0, 0, 0, 1};
     bool clearPending_ = false;
     std::shared_ptr<std::size_t> scaledPixels_ = std::make_shared<std::size_t>(0);  // held by scaled copies
+    // Copies are a cache: past this many pixels (256 MB of ARGB), pictures
+    // are drawn directly instead.
+    static constexpr std::size_t kScaledBudgetPixels = std::size_t{64} << 20;
 };
 
 }  // namespace engine

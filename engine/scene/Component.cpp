@@ -39,12 +39,12 @@ void Component::RefreshLive() {
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (!owner_ || !owner_->activeInHierarchy()) {
-        Log::Line("routine not started: ", owner_ ? owner_->Path() : std::string("(detached)"), " is inactive");
+        Log::Warn("routine not started: ", owner_ ? owner_->Path() : std::string("(detached)"), " is inactive");
         return {};
     }
     // From the hooks of its own destruction it would outlive its component.
     if (dying_ || owner_->dying_) {
-        Log::Line("routine not started: ", owner_->Path(), " is being destroyed");
+        Log::Warn("routine not started: ", owner_->Path(), " is being destroyed");
         return {};
     }
     return scene().routines().Start(this, std::move(routine));

@@ -71,7 +71,7 @@ void GameObject::SetParent(GameObject* newParent) {
         return;
     }
     if (newParent && (newParent->IsChildOf(*this) || newParent->scene_ != scene_)) {
-        Log::Line("cannot move ", Path(), " under ", newParent->Path());
+        Log::Warn("cannot move ", Path(), " under ", newParent->Path());
         return;
     }
     auto& from = Siblings();

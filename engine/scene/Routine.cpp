@@ -39,9 +39,9 @@ void Routine::promise_type::unhandled_exception() noexcept {
     try {
         throw;
     } catch (const std::exception& e) {
-        Log::Line("routine failed: ", e.what());
+        Log::Error("routine failed: ", e.what());
     } catch (...) {
-        Log::Line("routine failed");
+        Log::Error("routine failed");
     }
 }
 

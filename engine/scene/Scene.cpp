@@ -37,9 +37,9 @@ void LogHookFailure(const char* hook, const Component& c) {
     try {
         throw;
     } catch (const std::exception& e) {
-        Log::Line(hook, " of a component on ", c.gameObject().Path(), " failed: ", e.what());
+        Log::Error(hook, " of a component on ", c.gameObject().Path(), " failed: ", e.what());
     } catch (...) {
-        Log::Line(hook, " of a component on ", c.gameObject().Path(), " failed");
+        Log::Error(hook, " of a component on ", c.gameObject().Path(), " failed");
     }
 }
 

@@ -332,7 +332,7 @@ void BattleChooserView::OnStart() {
     if (mode == Mode::Showcase) {
         if (!Blank(FieldText(inputUid))) {
             if (GetPlayerInfo) GetPlayerInfo();
-            else engine::Log::Line("no showcase lookup in this scene");
+            else engine::Log::Warn("no showcase lookup in this scene");
         }
         return;
     }
@@ -348,13 +348,13 @@ void BattleChooserView::OnStart() {
         const std::string from = "\u2665 " + (Blank(fromName) ? std::string("Me") : fromName);
         const std::string desc = loc.Format("HolidayDescCNY", {first->Nickname()});
         if (HoliCardSetInfo) HoliCardSetInfo(to, from, desc);
-        else engine::Log::Line("no holiday card in this scene");
+        else engine::Log::Warn("no holiday card in this scene");
         return;
     }
     if (mode == Mode::Breeder) {
         if (selectedChars.size() >= 2) {
             if (PassCharList) PassCharList(selectedChars);
-            else engine::Log::Line("no breeder in this scene");
+            else engine::Log::Warn("no breeder in this scene");
         } else {
             engine::Log::Line("not enough chars....");
         }

@@ -24,6 +24,7 @@
 #include "game/persistence/DBLocal.h"
 #include "game/persistence/PrefKeys.h"
 #include "game/host/BattleHost.h"
+#include "game/wallet/Wallet.h"
 
 namespace game {
 
@@ -312,10 +313,12 @@ engine::Routine BattleModeView::DefeatSteps() {
 }
 
 void BattleModeView::GrantPrimos(std::int32_t amount) {
-    const std::int32_t balance = PrefKeys::PlayerPrimos.Get() + amount;
-    PrefKeys::PlayerPrimos.Set(balance);
+    // Through the wallet, like every other change of a balance; stored by
+    // this frame's commit, so a drop is never lost once it has been shown.
+    Wallet wallet;
+    wallet.Earn(Currency::Primos, amount);
     if (auto* mvc = MainVC.get()) mvc->RefreshMoney();
-    engine::Log::Line("updated freemos to ", balance);
+    engine::Log::Line("updated freemos to ", wallet.Balance(Currency::Primos));
 }
 
 void BattleModeView::dropPrimo(std::int32_t dropRate) {

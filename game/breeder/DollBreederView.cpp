@@ -270,7 +270,7 @@ void DollBreederView::CancelConfirm() { Show(DoConfirmSavePop, false); }
 
 void DollBreederView::confirmSave(std::int32_t chId) {
     if (!IsSlotId(chId)) {
-        engine::Log::Line("no save slot with id ", chId);
+        engine::Log::Warn("no save slot with id ", chId);
         return;
     }
     const CharacterPtr stored = StoredIn(chId);
@@ -281,7 +281,7 @@ void DollBreederView::confirmSave(std::int32_t chId) {
     if (hasResult && Blank(r->Nickname())) {
         Show(DoConfirmSavePop, false);
         ShowMessage(platform::Loc().Get("BredNeedsName", "This character has no name. Breed again to name it."));
-        engine::Log::Line("refused to save a nameless bred character into ", chId);
+        engine::Log::Warn("refused to save a nameless bred character into ", chId);
         return;
     }
     engine::GameObject* pop = DoConfirmSavePop.get();

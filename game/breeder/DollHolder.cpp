@@ -113,7 +113,7 @@ void DollHolder::MixChars(const std::vector<CharacterPtr>& parents) {
     gameObject().SetActive(true);
     const auto mix = MixTraits(parents, SkinRule::Darken, PartNames());
     if (!mix) {
-        engine::Log::Line("MixChars called with no parents");
+        engine::Log::Warn("MixChars called with no parents");
         return;
     }
     std::vector<const CharacterDataTree*> from;

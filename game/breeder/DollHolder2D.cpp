@@ -166,7 +166,7 @@ void DollHolder2D::MixChars(const std::vector<CharacterPtr>& parents) {
     gameObject().SetActive(true);
     const auto mix = MixTraits(parents, SkinRule::PaleOrDark, DollPartNames{hairNames, clothingNames, specialNames});
     if (!mix) {
-        engine::Log::Line("MixChars called with no parents");
+        engine::Log::Warn("MixChars called with no parents");
         return;
     }
     std::vector<const CharacterDataTree*> from;

@@ -60,18 +60,24 @@ void CharacterPortraitItem::RefreshPortrait() {
 }
 
 void CharacterPortraitItem::SetCharIsNew() {
-    engine::GameObject* alert = gameObject().FindInChildren("Alert");
+    if (!alertLooked_) {
+        alert_ = engine::Handle<engine::GameObject>(gameObject().FindInChildren("Alert"));
+        alertLooked_ = true;
+    }
+    engine::GameObject* alert = alert_.get();
     if (!alert || !cachedCh) return;
     bool isNew = false;
     if (MainVC) {
         const auto& list = MainVC->NewPulledCharsList();
         isNew = std::find(list.begin(), list.end(), cachedCh->CharID) != list.end();
     }
-    alert->SetActive(isNew);
+    if (alert->activeSelf() != isNew) alert->SetActive(isNew);
 }
 
 void CharacterPortraitItem::LateUpdate() {
-    if (cachedCh && !didSet && gameObject().activeInHierarchy()) DoSet();
+    if (!cachedCh || !gameObject().activeInHierarchy()) return;
+    if (!didSet) DoSet();
+    else SetCharIsNew();
 }
 
 void CharacterPortraitItem::PaintCatalogue(const CharacterDataTree& ch) {

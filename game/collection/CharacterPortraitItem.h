@@ -7,6 +7,9 @@
 // Assigning a record only remembers it; the tile paints itself in the late
 // update of the first frame in which it and all its parents are active, once
 // per assignment. Tiles in hidden panels therefore cost nothing until shown.
+// The new-pull marker follows the main screen's list of new items while the
+// tile is shown, so a tile on another screen loses it once the item is
+// looked at in the archive.
 //
 // Display modes (cachedType): "none" (and "", "cursed", "wepbanner"): the
 // nickname cut to 11 characters + ".."; "level": "Lv. " + level; "gene": the
@@ -71,6 +74,9 @@ protected:
 private:
     void PaintCatalogue(const CharacterDataTree& ch);
     bool PaintCursed(const CharacterDataTree& ch);
+
+    engine::Handle<engine::GameObject> alert_;
+    bool alertLooked_ = false;
 };
 
 }  // namespace game

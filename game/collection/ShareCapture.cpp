@@ -44,14 +44,14 @@ engine::Routine CaptureAndShare(std::string fileName, std::function<void(bool, c
     platform::share::CapturedImage picture;
     std::string error;
     if (!platform::share::CaptureScreen(picture, error)) {
-        engine::Log::Line("share capture failed: ", error);
+        engine::Log::Warn("share capture failed: ", error);
         finish(false, {});
         co_return;
     }
     co_await engine::EndOfFrame{};
     const std::string dir = platform::paths::CacheDir();
     if (dir.empty()) {
-        engine::Log::Line("share failed: no cache folder");
+        engine::Log::Warn("share failed: no cache folder");
         finish(false, {});
         co_return;
     }
@@ -62,13 +62,13 @@ engine::Routine CaptureAndShare(std::string fileName, std::function<void(bool, c
     co_await engine::WaitUntil{[&written] { return written.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }};
     const std::string writeError = written.get();
     if (!writeError.empty()) {
-        engine::Log::Line("share write failed: ", writeError);
+        engine::Log::Warn("share write failed: ", writeError);
         finish(false, {});
         co_return;
     }
     platform::share::PruneSharePictures(dir, kKeptCardPictures);
     const bool handedOver = platform::share::Shared().ShareFile(path, "image/png", error);
-    if (!handedOver) engine::Log::Line("share failed: ", error);
+    if (!handedOver) engine::Log::Warn("share failed: ", error);
     finish(handedOver, path);
 }
 

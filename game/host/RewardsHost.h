@@ -16,6 +16,8 @@ public:
     // Settings of the build.
     virtual const std::string& SiblingAppPage() const = 0;
     virtual const std::string& AdAppKey() const = 0;
+    // Opens an outside address, telling the player when it cannot be opened.
+    virtual void OpenLink(const std::string& address) = 0;
 
     // The mail reward: the button that offers it, the character it brings
     // (CharAloy; null before the catalogue is in) and the unseen-new list the

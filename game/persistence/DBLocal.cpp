@@ -107,7 +107,7 @@ void DBLocal::InitGeneralDB() {
     engine::Log::Line("DBLOCAL::::InitGeneralDB");
     platform::storage::Storage* storage = StorageInUse();
     if (!storage) {
-        engine::Log::Line("DBLOCAL:::: the save files are not open");
+        engine::Log::Warn("DBLOCAL:::: the save files are not open");
         return;
     }
     GeneralDB = &storage->General();
@@ -327,7 +327,7 @@ std::string DBLocal::getItemNameById(const std::string& itemId) {
                 if (name.is_string()) itemDict.emplace(id, name.get<std::string>());
             }
         } else {
-            engine::Log::Line("item name table Text/artifactSetNameEn is missing or not a JSON object");
+            engine::Log::Warn("item name table Text/artifactSetNameEn is missing or not a JSON object");
         }
     }
     if (auto it = itemDict.find(itemId); it != itemDict.end()) return it->second;

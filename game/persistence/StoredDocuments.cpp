@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <string>
 #include <type_traits>
+#include <utility>
 
 // Each record's fields are listed once, key beside member; writing and
 // reading both walk that list, so a field can only be stored and read back
@@ -101,6 +103,34 @@ void Get(const Json& doc, const char* key, std::optional<std::vector<std::int32_
     out = std::move(ids);
 }
 
+// The per-pull lists of a history keep one entry per pull: a value that
+// cannot be read becomes the "not known" default instead of dropping out,
+// which would shift every older pull's details onto its neighbour.
+template <typename T>
+struct Aligned {};
+
+template <typename T>
+void Put(Json& doc, const char* key, const std::optional<std::vector<T>>& list, Aligned<T>) {
+    if (list) doc[key] = *list;
+}
+template <typename T>
+void Get(const Json& doc, const char* key, std::optional<std::vector<T>>& out, Aligned<T>) {
+    auto it = doc.find(key);
+    if (it == doc.end() || !it->is_array()) return;
+    std::vector<T> list;
+    list.reserve(it->size());
+    for (const auto& v : *it) {
+        T value{};
+        if constexpr (std::is_integral_v<T>) {
+            if (auto n = FittingInt<T>(v)) value = *n;
+        } else if (v.is_string()) {
+            value = v.get<std::string>();
+        }
+        list.push_back(std::move(value));
+    }
+    out = std::move(list);
+}
+
 // ---- the field lists
 
 template <class Record>
@@ -133,6 +163,14 @@ constexpr Field<typename MemberOf<decltype(Member)>::Record> Bind(const char* ke
             [](const Json& doc, const char* k, R& to) { Get(doc, k, to.*Member); }};
 }
 
+template <auto Member>
+constexpr Field<typename MemberOf<decltype(Member)>::Record> BindAligned(const char* key) {
+    using R = typename MemberOf<decltype(Member)>::Record;
+    using T = typename std::remove_cvref_t<decltype(*(std::declval<R&>().*Member))>::value_type;
+    return {key, [](Json& doc, const char* k, const R& from) { Put(doc, k, from.*Member, Aligned<T>{}); },
+            [](const Json& doc, const char* k, R& to) { Get(doc, k, to.*Member, Aligned<T>{}); }};
+}
+
 constexpr Field<SerializableColor> kColorFields[] = {
     Bind<&SerializableColor::_r>("_r"),
     Bind<&SerializableColor::_g>("_g"),
@@ -158,6 +196,9 @@ constexpr Field<BannerHistory> kHistoryFields[] = {
     Bind<&BannerHistory::BannerType>("BannerType"),
     Bind<&BannerHistory::PulledItems>("PulledItems"),
     Bind<&BannerHistory::NewItems>("NewItems"),
+    BindAligned<&BannerHistory::PulledAt>("PulledAt"),
+    BindAligned<&BannerHistory::Pity>("Pity"),
+    BindAligned<&BannerHistory::FiftyFifty>("FiftyFifty"),
 };
 
 template <class Record, std::size_t N>

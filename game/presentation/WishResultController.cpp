@@ -198,7 +198,7 @@ engine::Routine WishResultController::shareRoutine() {
     bool timedOut = false;
     engine::WaitUntil logoArrived{UntilOrAfter([this] { return PicturesArrived(Logo); }, logoWait, timedOut)};
     co_await std::move(logoArrived);
-    if (timedOut) engine::Log::Line("share: the logo's picture did not come; capturing without it");
+    if (timedOut) engine::Log::Warn("share: the logo's picture did not come; capturing without it");
     if (!inShareView()) {  // went back while waiting: nothing to capture
         shareFinished(false);
         co_return;
@@ -208,14 +208,14 @@ engine::Routine WishResultController::shareRoutine() {
     platform::share::CapturedImage picture;
     std::string error;
     if (!platform::share::CaptureScreen(picture, error)) {
-        engine::Log::Line("share capture failed: ", error);
+        engine::Log::Warn("share capture failed: ", error);
         shareFinished(false);
         co_return;
     }
     co_await engine::EndOfFrame{};
     const std::string dir = platform::paths::CacheDir();
     if (dir.empty()) {
-        engine::Log::Line("share failed: no cache folder");
+        engine::Log::Warn("share failed: no cache folder");
         shareFinished(false);
         co_return;
     }
@@ -229,14 +229,14 @@ engine::Routine WishResultController::shareRoutine() {
     co_await std::move(pictureWritten);
     const std::string writeError = timedOut ? std::string("the picture took too long to write") : written.get();
     if (!writeError.empty()) {
-        engine::Log::Line("share write failed: ", writeError);
+        engine::Log::Warn("share write failed: ", writeError);
         shareFinished(false);
         co_return;
     }
     lastSharePath_ = path;
     platform::share::PruneSharePictures(dir, kKeptSharePictures);
     const bool handedOver = platform::share::Shared().ShareFile(path, "image/png", error);
-    if (!handedOver) engine::Log::Line("share failed: ", error);
+    if (!handedOver) engine::Log::Warn("share failed: ", error);
     shareFinished(handedOver);
 }
 

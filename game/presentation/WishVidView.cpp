@@ -51,7 +51,7 @@ engine::Routine WishVidView::finishWishWhenAnimDone(std::string name) {
     engine::Animator* anim = wishAnim.get();
     if (!anim || !anim->controller() || !anim->controller()->Find(name)) {
         // Without the clip there is nothing to wait for: straight to the results.
-        engine::Log::Line("wish animation ", name, " missing, showing the results");
+        engine::Log::Warn("wish animation ", name, " missing, showing the results");
         GoDisplayResults();
         co_return;
     }

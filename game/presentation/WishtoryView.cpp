@@ -1,7 +1,9 @@
 #include "game/presentation/WishtoryView.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 
 #include "engine/core/Log.h"
 #include "engine/scene/Template.h"
@@ -10,6 +12,8 @@
 #include "engine/ui/Text.h"
 #include "game/persistence/DBLocal.h"
 #include "platform/localization/Localization.h"
+#include "platform/localization/NumberText.h"
+#include "platform/localization/ShortDate.h"
 
 namespace game {
 
@@ -22,7 +26,77 @@ std::string Hex6(engine::Color c) {
 }
 
 engine::Text* RowLabel(engine::GameObject& row) { return row.GetComponentInChildren<engine::Text>(true); }
+
+engine::Text* ChildLabel(engine::GameObject& row, const char* name) {
+    engine::GameObject* g = row.Find(name);
+    return g ? g->GetComponent<engine::Text>() : nullptr;
+}
+
+// Key and colour of each stored 50/50 result.
+struct FiftyFiftyLook {
+    const char* stored;
+    const char* key;
+    const char* english;
+    const char* colour;
+};
+constexpr FiftyFiftyLook kFiftyFifty[] = {
+    {"won", "History_Won", "50/50 won", "#8FE39A"},
+    {"lost", "History_Lost", "50/50 lost", "#F08A7E"},
+    {"radiance", "History_Radiance", "won by Capturing Radiance", "#FFD36B"},
+    {"guaranteed", "History_Guaranteed", "guaranteed", "#9FD3FF"},
+};
 }  // namespace
+
+std::string WishtoryView::InfoText(const CharacterDataTree& ch, const PullDetails& d) {
+    if (ch.Rarity < 4) return {};
+    const auto& loc = platform::Loc();
+    std::string out;
+    if (d.Pity > 0) out = loc.Format("History_Pity", {std::to_string(d.Pity)});
+    if (ch.Rarity >= 5)
+        for (const auto& look : kFiftyFifty)
+            if (d.FiftyFifty == look.stored) {
+                if (!out.empty()) out += " · ";
+                out += std::string("<color=") + look.colour + ">" + loc.Get(look.key, look.english) + "</color>";
+            }
+    return out;
+}
+
+std::string WishtoryView::WhenText(std::int64_t pulledAtMs) {
+    if (pulledAtMs <= 0) return {};
+    const std::time_t t = static_cast<std::time_t>(pulledAtMs / 1000);
+    std::tm local{};
+    if (!localtime_r(&t, &local)) return {};
+    const std::chrono::sys_days day = std::chrono::year_month_day{
+        std::chrono::year{local.tm_year + 1900}, std::chrono::month{static_cast<unsigned>(local.tm_mon + 1)},
+        std::chrono::day{static_cast<unsigned>(local.tm_mday)}};
+    char clock[8];
+    std::snprintf(clock, sizeof clock, "%02d:%02d", local.tm_hour, local.tm_min);
+    return platform::ShortDate(day) + " " + clock;
+}
+
+std::string WishtoryView::SummaryText(const BannerHistory& h) const {
+    const PanelHost* mvc = MainVC.get();
+    const std::size_t count = h.PulledItems ? h.PulledItems->size() : 0;
+    std::int64_t fives = 0, fours = 0, pitySum = 0, pityKnown = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const CharacterPtr ch = mvc ? mvc->CharRefAt((*h.PulledItems)[i]) : nullptr;
+        if (!ch) continue;
+        if (ch->Rarity == 4) ++fours;
+        if (ch->Rarity < 5) continue;
+        ++fives;
+        if (const std::int32_t pity = h.DetailsOf(i).Pity; pity > 0) {
+            pitySum += pity;
+            ++pityKnown;
+        }
+    }
+    const auto& loc = platform::Loc();
+    const auto total = static_cast<std::int64_t>(count);
+    const std::string pulls = loc.FormatPlural("xWishes", total, {std::to_string(total)});
+    const std::string average =
+        pityKnown > 0 ? platform::DecimalText(static_cast<double>(pitySum) / static_cast<double>(pityKnown), 1)
+                      : std::string("–");
+    return loc.Format("History_Summary", {pulls, std::to_string(fives), std::to_string(fours), average});
+}
 
 void WishtoryView::Start() {
     engine::Handle<WishtoryView> self(this);
@@ -83,11 +157,19 @@ void WishtoryView::SetHistory(const std::string& currentBanner, std::int32_t pag
     bannerHist = DBLocal::Instance().ReadPullHistory(currentBanner);
     engine::GameObject* tmpl = PulledItemTemplate.get();
     std::size_t count = 0;
+    if (auto* t = SummaryTxt.get()) {
+        t->text = bannerHist ? SummaryText(*bannerHist) : std::string();
+        t->gameObject().SetActive(bannerHist && bannerHist->PulledItems && !bannerHist->PulledItems->empty());
+    }
     if (bannerHist && bannerHist->PulledItems && !bannerHist->PulledItems->empty()) {
         auto& items = *bannerHist->PulledItems;
-        std::reverse(items.begin(), items.end());  // newest first; the stored copy stays oldest first
         count = items.size();
         const std::size_t start = static_cast<std::size_t>(std::max(0, CurrPage)) * kPageSize;
+        // Read while the lists still stand oldest first, as the details align to them.
+        std::vector<PullDetails> pageDetails;
+        for (std::size_t i = start; i < count && i < start + kPageSize; ++i)
+            pageDetails.push_back(bannerHist->DetailsOf(count - 1 - i));
+        std::reverse(items.begin(), items.end());  // newest first; the stored copy stays oldest first
         engine::Log::Line(currentBanner, " has ", count, " history, on page #", CurrPage, ", startnum", start);
         const PanelHost* mvc = MainVC.get();
         for (std::size_t i = start; i < count && i < start + kPageSize; ++i) {
@@ -100,12 +182,23 @@ void WishtoryView::SetHistory(const std::string& currentBanner, std::int32_t pag
             if (!tmpl || !tmpl->parent()) continue;
             engine::GameObject& row = engine::Instantiate(*tmpl, *tmpl->parent());
             if (engine::Text* label = RowLabel(row)) label->text = RowText(*ch);
+            const PullDetails& d = pageDetails[i - start];
+            if (engine::Text* info = ChildLabel(row, "Info")) {
+                info->text = InfoText(*ch, d);
+                info->gameObject().SetActive(!info->text.empty());
+            }
+            if (engine::Text* when = ChildLabel(row, "When")) when->text = WhenText(d.PulledAt);
             spawnedItems.emplace_back(row);
             row.SetActive(true);
         }
         if (tmpl) tmpl->SetActive(false);
     } else if (tmpl) {
         if (engine::Text* label = RowLabel(*tmpl)) label->text = platform::Loc().Get("NothingYet", "No wishes made yet.");
+        if (engine::Text* info = ChildLabel(*tmpl, "Info")) {
+            info->text.clear();
+            info->gameObject().SetActive(false);
+        }
+        if (engine::Text* when = ChildLabel(*tmpl, "When")) when->text.clear();
         tmpl->SetActive(true);
     }
 

@@ -33,7 +33,7 @@ std::string RemainingToday(const std::string& allowance) {
 void PrimoPopTxtView::Start() {
     if (auto* link = ClickBurrowCharm.get())
         link->onClick.AddListener([this] {
-            if (auto* main = MainVC.get()) platform::url::OpenURL(main->SiblingAppPage());
+            if (auto* main = MainVC.get()) main->OpenLink(main->SiblingAppPage());
         });
     setTranslate();
     if (auto* get = GetSpamButt.get()) get->onClick.AddListener([this] { GetSpamReward(); });

@@ -173,41 +173,45 @@ void ShowcaseLookup::ShowReply(const std::string& uid, const KestoPlayerObject& 
 void ShowcaseLookup::BuildSavedUidDropdown() {
     if (settings.baseUrl.empty())
         if (auto* err = ServiceErr.get()) err->text = ShowcaseNotSetMessage(settings, settingsFile);
-    engine::Dropdown* drop = savedUid.get();
-    if (!drop) return;
+    if (engine::Dropdown* drop = savedUid.get()) FillSavedUids(*drop);
+}
+
+void ShowcaseLookup::FillSavedUids(engine::Dropdown& drop) {
     const auto saved = DBLocal::Instance().ReadAllSavedUids();
     if (saved.empty()) {
-        drop->gameObject().SetActive(false);
+        drop.gameObject().SetActive(false);
         return;
     }
-    drop->options.clear();
-    drop->options.push_back({kPreviousHeader, {}});
-    for (const auto& [id, nick] : saved) drop->options.push_back({id + " (" + nick + ")", {}});
-    drop->options.push_back({kClearAll, {}});
-    drop->SetValueWithoutNotify(0);
-    drop->RefreshShownValue();
-    drop->gameObject().SetActive(true);
+    drop.options.clear();
+    drop.options.push_back({kPreviousHeader, {}});
+    for (const auto& [id, nick] : saved) drop.options.push_back({id + " (" + nick + ")", {}});
+    drop.options.push_back({kClearAll, {}});
+    drop.SetValueWithoutNotify(0);
+    drop.RefreshShownValue();
+    drop.gameObject().SetActive(true);
 }
 
 void ShowcaseLookup::OnSavedUidChosen(int option) {
-    engine::Dropdown* drop = savedUid.get();
-    if (!drop) return;
+    if (engine::Dropdown* drop = savedUid.get()) ApplySavedUid(*drop, inputUid.get(), option);
+}
+
+void ShowcaseLookup::ApplySavedUid(engine::Dropdown& drop, engine::InputField* field, int option) {
     // The caption shows the chosen option; the id is its text up to the first space.
-    std::string caption = drop->captionText.get() ? drop->captionText->text
-                          : option >= 0 && option < static_cast<int>(drop->options.size())
-                              ? drop->options[static_cast<std::size_t>(option)].text
+    std::string caption = drop.captionText.get() ? drop.captionText->text
+                          : option >= 0 && option < static_cast<int>(drop.options.size())
+                              ? drop.options[static_cast<std::size_t>(option)].text
                               : std::string();
     const std::string first = caption.substr(0, caption.find(' '));
     if (const auto uid = ParseUid(first)) {
-        if (auto* field = inputUid.get()) field->SetText(std::to_string(*uid));
+        if (field) field->SetText(std::to_string(*uid));
         return;
     }
     if (first == "Clear") {
         DBLocal::Instance().ClearAllSearchedUids();
         ShowcaseReplyCache::ClearAll();
-        drop->gameObject().SetActive(false);
+        drop.gameObject().SetActive(false);
     }
-    if (auto* field = inputUid.get()) field->SetText("");
+    if (field) field->SetText("");
 }
 
 }  // namespace game

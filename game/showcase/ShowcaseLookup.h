@@ -64,6 +64,11 @@ public:
     // service address is usable.
     void BuildSavedUidDropdown();
     void OnSavedUidChosen(int option);
+    // The same for any drop-down and id field (the party chooser's own):
+    // the remembered ids as options, the drop-down hidden when there are
+    // none; a chosen option's id into the field, or every id forgotten.
+    static void FillSavedUids(engine::Dropdown& drop);
+    static void ApplySavedUid(engine::Dropdown& drop, engine::InputField* field, int option);
 
     bool busy() const { return busy_; }
     // Requests sent to the service in this run (kept replies are not).

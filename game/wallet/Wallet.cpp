@@ -73,10 +73,16 @@ std::int32_t Wallet::MostToBuy(Currency pay) const {
     return std::clamp(most, 1, kMostFatesPerPurchase);
 }
 
-void Wallet::ClaimFreePrimos() {
+Wallet::Result Wallet::Earn(Currency currency, std::int64_t amount) {
+    if (amount < 0) return {Outcome::CannotPay, 0};
     auto& prefs = Store();
-    PrefKeys::PlayerPrimos.Set(prefs, Narrow(static_cast<std::int64_t>(PrefKeys::PlayerPrimos.Get(prefs)) + kFreePrimos));
+    const auto& key = CurrencyKey(currency);
+    // Worked out in 64 bits with the amount cut at the top first, so no sum wraps.
+    key.Set(prefs, Narrow(static_cast<std::int64_t>(key.Get(prefs)) + std::min(amount, kMostBalance)));
+    return {};
 }
+
+void Wallet::ClaimFreePrimos() { Earn(Currency::Primos, kFreePrimos); }
 
 void Wallet::AddFates(FateColour colour, std::int32_t fates) {
     auto& prefs = Store();

@@ -71,6 +71,11 @@ public:
     // buys, at most kMostFatesPerPurchase, and never fewer than one.
     std::int32_t MostToBuy(Currency pay) const;
 
+    // What play earns (a battle's drops): `amount` is added, a balance at
+    // the top stays there. Nothing can be taken away this way: a negative
+    // amount changes nothing and cannot be paid.
+    Result Earn(Currency currency, std::int64_t amount);
+
     // Gifts: the free-primogem claim and fate bonuses.
     void ClaimFreePrimos();
     void AddFates(FateColour colour, std::int32_t fates);

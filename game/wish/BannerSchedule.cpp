@@ -29,7 +29,7 @@ void BannerSchedule::setupBanners() {
     bannerDict.clear();
     static const ScheduleRows kNone;
     const ScheduleRows& rows = Rows ? *Rows : kNone;
-    if (!Rows) engine::Log::Line("setupBanners: no banner schedule");
+    if (!Rows) engine::Log::Warn("setupBanners: no banner schedule");
     for (const ScheduleRow& row : rows) bannerDates[row.key] = row.period;
 
     for (std::int32_t v = 1; v <= 7; ++v) {
@@ -64,7 +64,7 @@ BannerButtonItem* BannerSchedule::SpawnButton() {
     copy.rect().anchoredPosition = {0.0f, 0.0f};
     auto* item = copy.GetComponent<BannerButtonItem>();
     if (!item) {
-        engine::Log::Line("SelectBannerTemplate has no BannerButtonItem");
+        engine::Log::Warn("SelectBannerTemplate has no BannerButtonItem");
         copy.Destroy();
         return nullptr;
     }

@@ -18,6 +18,8 @@
 #include "game/collection/CharacterPortraitItem.h"
 #include "game/persistence/PrefKeys.h"
 #include "game/wish/BannerSchedule.h"
+#include "game/wish/OddsText.h"
+#include "game/wish/PullStateStore.h"
 #include "platform/localization/Localization.h"
 #include "platform/storage/PrefStore.h"
 
@@ -261,25 +263,47 @@ void BannerView::OnViewRates() {
     const BannerSchedule* s = Schedule.get();
     if (!s) return;
     const BannerPools& p = s->pools;
-    const bool weapon = type == "weapon";
-    if (weapon) {
-        for (const auto& r : p.rateupWep5) SpawnRateTile(0, r);
-        for (const auto& r : p.rateupWep4) SpawnRateTile(0, r);
-    } else if (!standard) {
-        for (const auto& r : p.rateupChars5) SpawnRateTile(0, r);
-        for (const auto& r : p.rateupChars4) SpawnRateTile(0, r);
+    pulls::BannerKind kind;
+    if (!BannerKindOf(type, kind)) return;
+    const float latest = Latest();
+
+    if (auto* t = RatesOddsTxt.get()) {
+        OddsFacts facts;
+        facts.kind = kind;
+        facts.latestBanner = latest;
+        facts.state = ReadPullState(platform::storage::Prefs(), kind, latest);
+        const std::int32_t course = facts.state.selectedWep;
+        if ((course == 1 || course == 2) && p.rateupWep5.size() >= static_cast<std::size_t>(course))
+            if (const auto& w = p.rateupWep5[static_cast<std::size_t>(course - 1)]) facts.courseWeapon = w->Nickname();
+        t->text = OddsDisclosure(facts);
     }
-    auto listStandard = [&](std::size_t area, const std::vector<CharacterPtr>& pool,
-                            const std::vector<CharacterPtr>& featured) {
-        for (const auto& r : pool) {
-            if (!standard && std::find(featured.begin(), featured.end(), r) != featured.end()) continue;
+
+    // Only what a pull here can give is listed: a character banner's 5-star
+    // weapons and the weapon banner's 5-star characters never drop, and the
+    // filler in a character banner's featured 4-star weapons is never drawn
+    // there, so it hides nothing from the standard 4-star weapons.
+    using pulls::Pool;
+    const auto drawn = [kind](Pool pool) { return pulls::CanDraw(kind, pool); };
+    const auto featuredTiles = [&](Pool pool) {
+        if (drawn(pool))
+            for (const auto& r : p.Get(pool)) SpawnRateTile(0, r);
+    };
+    featuredTiles(Pool::RateupWep5);
+    featuredTiles(Pool::RateupChars5);
+    featuredTiles(Pool::RateupWep4);
+    featuredTiles(Pool::RateupChars4);
+    const auto standardTiles = [&](std::size_t area, Pool pool, Pool featured) {
+        if (!drawn(pool)) return;
+        const auto& skip = p.Get(featured);
+        for (const auto& r : p.Get(pool)) {
+            if (drawn(featured) && std::find(skip.begin(), skip.end(), r) != skip.end()) continue;
             SpawnRateTile(area, r);
         }
     };
-    listStandard(1, p.standardChars5, p.rateupChars5);
-    listStandard(2, p.standardChars4, p.rateupChars4);
-    listStandard(1, p.standardWep5, p.rateupWep5);
-    listStandard(2, p.standardWep4, p.rateupWep4);
+    standardTiles(1, Pool::StandardChars5, Pool::RateupChars5);
+    standardTiles(2, Pool::StandardChars4, Pool::RateupChars4);
+    standardTiles(1, Pool::StandardWep5, Pool::RateupWep5);
+    standardTiles(2, Pool::StandardWep4, Pool::RateupWep4);
 }
 
 }  // namespace game

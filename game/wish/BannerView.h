@@ -55,6 +55,8 @@ public:
     std::vector<engine::Handle<engine::GameObject>> RateTitles;  // three
     std::vector<engine::Handle<engine::GameObject>> RateAreas;   // three
     engine::Handle<engine::GameObject> PortraitTemplate;
+    // Above the tiles: the chances and the player's pity (OddsDisclosure).
+    engine::Handle<engine::Text> RatesOddsTxt;
     // The panel around RateScroller: opened by ViewRates, closed by its own button.
     engine::Handle<engine::GameObject> RatesPanel;
 

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <ctime>
 #include <exception>
+#include <optional>
 #include <typeinfo>
 
 #include "engine/core/Log.h"
@@ -162,7 +163,7 @@ void MainWishViewController::Start() {
     Show(McChooserObj, PrefKeys::ChoseStarterOnMainScreen.Get() == 0);
     Wire(ChooseBoy, [this] { ChooseStarter(1); });
     Wire(ChooseGirl, [this] { ChooseStarter(2); });
-    Wire(ButtJoinDiscord, [this] { platform::url::OpenURL(settings.chatInviteLink); });
+    Wire(ButtJoinDiscord, [this] { OpenLink(settings.chatInviteLink); });
 
     // 5, 6, 7
     SetBannerType("limited");
@@ -210,7 +211,7 @@ void MainWishViewController::OwnMainCharacters() {
 // ---- refused saves ----------------------------------------------------------
 
 void MainWishViewController::SavesRefused() {
-    engine::Log::Line("saves refused: the screen goes back to what is stored");
+    engine::Log::Warn("saves refused: the screen goes back to what is stored");
     RestoreStoredState();
     // A wish of the refused frame shows items the player does not have.
     if (CancelWishAnim) CancelWishAnim();
@@ -349,16 +350,17 @@ namespace {
 constexpr std::int32_t kSiblingAppBonusFates = 10;
 constexpr std::int32_t kReviewBonusFates = 10;
 
-// Whole days from now until the sibling app's release, 0 once it is out.
-std::int64_t DaysUntilSiblingRelease() {
+// Whole days from now until the sibling app's release (0 on its last day);
+// none once it is out, when the countdown has nothing left to say.
+std::optional<std::int64_t> DaysUntilSiblingRelease() {
     std::tm release{};
     release.tm_year = 2023 - 1900;
     release.tm_mon = 2;
     release.tm_mday = 7;
     const auto releaseAt = std::chrono::system_clock::from_time_t(timegm(&release));
     const auto left = releaseAt - platform::clock::Now();
-    const auto days = std::chrono::duration_cast<std::chrono::hours>(left).count() / 24;
-    return days < 0 ? 0 : days;
+    if (left <= std::chrono::system_clock::duration::zero()) return std::nullopt;
+    return std::chrono::duration_cast<std::chrono::hours>(left).count() / 24;
 }
 }  // namespace
 
@@ -368,8 +370,9 @@ void MainWishViewController::SetupButtons() {
         mail->onClick.AddListener([this] { ShowPopUpConvert("unlockSpamMail", 0, false); });
     }
     if (auto* t = BC_ReleaseDesc.get()) {
-        const std::int64_t days = DaysUntilSiblingRelease();
-        t->text = platform::Loc().FormatPlural("BC_ReleaseInfo", days, {std::to_string(days)});
+        const std::optional<std::int64_t> days = DaysUntilSiblingRelease();
+        if (days) t->text = platform::Loc().FormatPlural("BC_ReleaseInfo", *days, {std::to_string(*days)});
+        t->gameObject().SetActive(days.has_value());
     }
     Show(BC_Incentive, PrefKeys::DidGetBC.Get() != 1);
     Wire(BC_GetPrimo, [this] {
@@ -379,7 +382,7 @@ void MainWishViewController::SetupButtons() {
             RefreshMoney();
             Show(BC_Incentive, false);
         }
-        platform::url::OpenURL(settings.siblingAppPage);
+        OpenLink(settings.siblingAppPage);
     });
     Wire(DoOpenBattle, [this] {
         if (ResetBattleChooser) ResetBattleChooser();
@@ -424,8 +427,23 @@ void MainWishViewController::SetupButtons() {
     if (auto* view = Banners ? Banners->View.get() : nullptr) view->WireControls();
 }
 
-void MainWishViewController::OnClickReview() {
-    platform::url::OpenURL("market://details?id=" + settings.appIdentifier);
+void MainWishViewController::OnClickReview() { OpenLink("market://details?id=" + settings.appIdentifier); }
+
+// --- Outside links ----------------------------------------------------------------
+
+void MainWishViewController::OpenLink(const std::string& address) {
+    if (!platform::url::OpenURL(address)) ShowLinkNotOpened(address);
+}
+
+void MainWishViewController::Update() {
+    for (const std::string& address : platform::url::Opener().TakeFailures()) ShowLinkNotOpened(address);
+}
+
+void MainWishViewController::ShowLinkNotOpened(const std::string& address) {
+    if (auto* t = StorageNoticeTxt.get())
+        t->text = platform::Localization::FillPlaceholders(platform::Loc().Get(kLinkNotOpenedKey, kLinkNotOpenedText),
+                                                           {address});
+    Show(StorageNotice, true);
 }
 
 // ---- rewards, reset ------------------------------------------------------------

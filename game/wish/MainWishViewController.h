@@ -167,6 +167,9 @@ public:
     void ShowUIBlocker() override { ShowBlocker(true); }
     void HideUIBlocker() override { ShowBlocker(false); }
     const std::string& SiblingAppPage() const override { return settings.siblingAppPage; }
+    // When the address cannot be opened, at once or once the system's opener
+    // has answered, the notice says so and shows the address.
+    void OpenLink(const std::string& address) override;
     const std::string& AdAppKey() const override { return settings.adAppKey; }
     void HideMailButton() override;
     CharacterPtr MailCharacter() const override { return CharAloy; }
@@ -230,11 +233,17 @@ public:
     // The start routine has run to its end (tests wait for it).
     bool started() const { return started_; }
 
+    // The text of the notice shown for a link that could not be opened.
+    static constexpr const char* kLinkNotOpenedKey = "LinkNotOpened";
+    static constexpr const char* kLinkNotOpenedText = "This link could not be opened: no web browser took it. The address is {0}";
+
 protected:
     void Start() override;
+    void Update() override;
 
 private:
     void SetupButtons();
+    void ShowLinkNotOpened(const std::string& address);
     void OnLanguagePicked(std::int32_t lang);
     void ReloadScene();
     engine::Routine ReloadNextFrame();

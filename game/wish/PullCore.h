@@ -58,9 +58,13 @@ inline constexpr int kHardPity4 = 10;
 inline constexpr int kForcedStandardSwitch = 268;  // standard 5-stars in a row of one kind before the other is forced
 inline constexpr int kForced4StarSwitch = 28;      // pulls without a 4-star weapon/character before the rule steps in
 inline constexpr float kRescueBanner = 501.0f;     // first banner with capturing radiance and one-point courses
+inline constexpr float kRescueChance = 0.1f;       // capturing radiance: a lost coin turned into a win
+inline constexpr float kWeaponDirect = 0.3333333f; // weapon banner: a featured weapon before the coin
 
 inline constexpr int SoftPity(BannerKind k) { return k == BannerKind::Weapon ? 65 : 75; }
 inline constexpr int HardPity(BannerKind k) { return k == BannerKind::Weapon ? 80 : 90; }
+// Fate points that lead the next 5-star to the course weapon.
+inline constexpr int CoursePointsNeeded(float latestBanner) { return latestBanner >= kRescueBanner ? 1 : 2; }
 
 // Every counter the rules read or write, for the banner type being pulled.
 struct PullState {
@@ -107,6 +111,7 @@ struct PullResult {
     std::int32_t index = 0;
     std::uint8_t rarity = 3;
     std::int32_t pity5At = 0;          // the 5-star pity count of this pull (before a reset)
+    std::int32_t pity4At = 0;          // a 4-star: the 4-star pity count of this pull (before a reset)
     bool featured = false;             // a rate-up item (5-star or 4-star)
     bool won5050 = false;              // character banner: a true 50/50 win (coin or rescue)
     bool lost5050 = false;             // character banner: a lost 50/50
@@ -158,7 +163,7 @@ GLIMMER_PULL_INLINE void FiveStar(PullState& s, const BannerRules& b, const Pool
         case BannerKind::Limited: {
             if (b.latestBanner >= kRescueBanner && !won) {
                 const float rescue = rng.Unit();
-                if (rescue <= 0.1f) {
+                if (rescue <= kRescueChance) {
                     won = true;
                     r.capturingRadiance = true;
                 }
@@ -184,7 +189,7 @@ GLIMMER_PULL_INLINE void FiveStar(PullState& s, const BannerRules& b, const Pool
         }
         case BannerKind::Weapon: {
             const float w = rng.Unit();
-            won = w < 0.3333333f || s.fatePoints == 2 || (b.latestBanner >= kRescueBanner && s.fatePoints >= 1);
+            won = w < kWeaponDirect || s.fatePoints == 2 || (b.latestBanner >= kRescueBanner && s.fatePoints >= 1);
             const std::int32_t k = s.selectedWep;
             if (won) {
                 r.pool = Pool::RateupWep5;
@@ -262,6 +267,7 @@ GLIMMER_PULL_INLINE void FourStar(PullState& s, const BannerRules& b, const Pool
         r.pool = character ? Pool::StandardChars4 : Pool::StandardWep4;
     }
     r.index = PickIndex(rng, pools[r.pool]);
+    r.pity4At = s.pity4;
     s.pity4 = 0;
     if (character) {
         s.pullsSince4StarChar = 0;
@@ -289,6 +295,55 @@ GLIMMER_PULL_INLINE PullResult Pull(PullState& s, WishChances& w, const BannerRu
         ++s.pullsSince4StarWep;
     }
     return r;
+}
+
+// How a 5-star on a character or weapon banner came, for the history.
+// Guaranteed: featured for sure before any draw (after a lost 50/50, or on
+// the weapon banner with the fate points full). `before` is the state
+// before the pull.
+enum class FiveStarOutcome : std::uint8_t { None, Won, Lost, Radiance, Guaranteed };
+
+inline FiveStarOutcome OutcomeOf(const PullState& before, const BannerRules& b, const PullResult& r) {
+    if (r.rarity != 5) return FiveStarOutcome::None;
+    switch (b.kind) {
+        case BannerKind::Limited:
+            if (r.capturingRadiance) return FiveStarOutcome::Radiance;
+            if (r.won5050) return FiveStarOutcome::Won;
+            if (r.lost5050) return FiveStarOutcome::Lost;
+            return FiveStarOutcome::Guaranteed;
+        case BannerKind::Weapon: {
+            const bool sure = before.last5starWep == Last5::Lost || before.fatePoints == 2 ||
+                              (b.latestBanner >= kRescueBanner && before.fatePoints >= 1);
+            if (sure) return FiveStarOutcome::Guaranteed;
+            return r.featured ? FiveStarOutcome::Won : FiveStarOutcome::Lost;
+        }
+        case BannerKind::Standard:
+            break;
+    }
+    return FiveStarOutcome::None;
+}
+
+// Whether a pull on this banner kind can ever draw from the pool: the
+// character banner never gives a 5-star weapon, the weapon banner never a
+// 5-star character, the standard banner nothing featured.
+inline constexpr bool CanDraw(BannerKind kind, Pool pool) {
+    switch (pool) {
+        case Pool::StandardWep3:
+        case Pool::StandardChars4:
+        case Pool::StandardWep4:
+            return true;
+        case Pool::RateupChars4:
+        case Pool::RateupChars5:
+            return kind == BannerKind::Limited;
+        case Pool::RateupWep4:
+        case Pool::RateupWep5:
+            return kind == BannerKind::Weapon;
+        case Pool::StandardChars5:
+            return kind != BannerKind::Weapon;
+        case Pool::StandardWep5:
+            return kind != BannerKind::Limited;
+    }
+    return false;
 }
 
 // Which pools an outcome on this banner kind may need; a wish must not start

@@ -24,6 +24,18 @@ struct GameRandom {
     int Below(int n) { return engine::Random::Range(0, n); }
 };
 
+// As the history stores it.
+std::string FiftyFiftyText(pulls::FiveStarOutcome o) {
+    switch (o) {
+        case pulls::FiveStarOutcome::Won: return "won";
+        case pulls::FiveStarOutcome::Lost: return "lost";
+        case pulls::FiveStarOutcome::Radiance: return "radiance";
+        case pulls::FiveStarOutcome::Guaranteed: return "guaranteed";
+        case pulls::FiveStarOutcome::None: break;
+    }
+    return {};
+}
+
 }  // namespace
 
 std::string PullEngine::PityLabel(std::int32_t pity4, std::int32_t pity5) {
@@ -57,14 +69,14 @@ bool PullEngine::CanWish() const {
 bool PullEngine::OnWish(int pullCount) {
     BannerKind kind;
     if (pullCount < 1 || !BannerKindOf(currentBanner, kind)) {
-        engine::Log::Line("OnWish refused: pull count ", pullCount, " on banner type '", currentBanner, "'");
+        engine::Log::Warn("OnWish refused: pull count ", pullCount, " on banner type '", currentBanner, "'");
         return false;
     }
     const pulls::BannerRules rules{kind, LatestBanner};
     const pulls::PoolSizes sizes = Pools.Sizes();
     // Drawing from an empty pool would hand out nothing for the fates spent.
     if (!pulls::PoolsReady(rules, sizes)) {
-        engine::Log::Line("OnWish refused: a pool of banner type ", currentBanner, " is empty");
+        engine::Log::Warn("OnWish refused: a pool of banner type ", currentBanner, " is empty");
         return false;
     }
     auto& prefs = platform::storage::Prefs();
@@ -81,9 +93,15 @@ bool PullEngine::OnWish(int pullCount) {
     GameRandom rng;
 
     last_ = WishOutcome{};
+    std::vector<PullDetails> details;
     bool any5 = false, any4 = false, rescued = false;
     for (int i = 0; i < pullCount; ++i) {
+        const pulls::PullState prior = s;
         const pulls::PullResult r = pulls::Pull(s, chances, rules, sizes, rng);
+        PullDetails d;
+        d.Pity = r.rarity == 5 ? r.pity5At : r.rarity == 4 ? r.pity4At : s.pity5;
+        d.FiftyFifty = FiftyFiftyText(pulls::OutcomeOf(prior, rules, r));
+        details.push_back(std::move(d));
         last_.items.push_back(Pools.Get(r.pool)[static_cast<std::size_t>(r.index)]);
         any5 = any5 || r.rarity == 5;
         any4 = any4 || r.rarity == 4;
@@ -119,13 +137,15 @@ bool PullEngine::OnWish(int pullCount) {
 
     std::int32_t refund = 0;
     const std::int64_t now = DBLocal::ConvertDateTimeToTimestamp(platform::clock::Now());
-    for (const CharacterPtr& item : last_.items) {
+    for (std::size_t i = 0; i < last_.items.size(); ++i) {
+        const CharacterPtr& item = last_.items[i];
         if (item->CopiesOwned < 1) {
             item->JoinTimestamp = now;
             if (std::find(NewPulledChars.begin(), NewPulledChars.end(), item->CharID) == NewPulledChars.end())
                 NewPulledChars.push_back(item->CharID);
         }
-        history.PulledItems->push_back(item->CharID);
+        details[i].PulledAt = now;
+        history.AppendPull(item->CharID, details[i]);
         ++item->CopiesOwned;
         refund += Refund(*item, item->CopiesOwned);
         db.SaveCharacterInfo(*item);

@@ -59,7 +59,7 @@ void JsonLinesAnalytics::Append(const DesignEvent& event) {
     std::ofstream out(path_, std::ios::app | std::ios::binary);
     if (!out) {
         failed_ = true;
-        engine::Log::Line("analytics: cannot write ", path_, ", events are dropped");
+        engine::Log::Warn("analytics: cannot write ", path_, ", events are dropped");
         return;
     }
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(clock::Now().time_since_epoch()).count();

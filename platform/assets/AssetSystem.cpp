@@ -35,7 +35,7 @@ Uploader RendererUploader(engine::Renderer& renderer) {
     return [&renderer](DecodedImage&& image) -> TexturePtr {
         std::string error;
         TexturePtr texture = renderer.Upload(image, error);
-        if (!texture) engine::Log::Line(error);
+        if (!texture) engine::Log::Warn(error);
         return texture;
     };
 }
@@ -61,7 +61,7 @@ std::optional<DecodedImage> Decode(const std::string& location) {
     DecodedImage out;
     std::string error;
     if (!engine::DecodeImageFile(location, out, error)) {
-        engine::Log::Line(error);
+        engine::Log::Warn(error);
         return std::nullopt;
     }
     return out;

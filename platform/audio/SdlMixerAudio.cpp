@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -21,19 +22,48 @@ int MixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f,
 Mix_Chunk* ChunkOf(const AudioClipRef& clip) {
     return clip && clip->data ? static_cast<Mix_Chunk*>(clip->data.get()) : nullptr;
 }
+
+extern "C" void SayNothing(const char*, int, const char*, int, const char*, ...) {}
+
+// The system's sound library prints every step of a failed device search
+// to the console (a dozen lines on a machine without a sound card) through
+// its own error handler. SDL loads that library at run time, so the game
+// loads the same one first and gives it a handler that says nothing; the
+// one line that matters is the game's own below. Without the library
+// (another sound system) there is nothing to quieten.
+void QuietenSystemSoundLibrary() {
+    static const bool done = [] {
+        void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (lib == nullptr) return false;
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetHandler = int (*)(Handler);
+        auto* set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler"));
+        if (set == nullptr) return false;
+        set(SayNothing);
+        // Kept loaded: the handler lives inside it for the rest of the run.
+        return true;
+    }();
+    (void)done;
+}
+
+void SoundOff(const char* why) {
+    engine::Log::Warn("No sound device: playing silently.");
+    engine::Log::Line("audio off: ", why);
+}
 }  // namespace
 
 SdlMixerAudio::SdlMixerAudio(std::string assetRoot)
     : root_(std::move(assetRoot)), music_(*this, kMusicChannel), effects_(*this, kEffectsChannel) {
     oneShotOwner_.fill(-1);
     oneShotVolume_.fill(0.0f);
+    QuietenSystemSoundLibrary();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        engine::Log::Line("audio off: ", SDL_GetError());
+        SoundOff(SDL_GetError());
         return;
     }
     ownsAudio_ = true;
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        engine::Log::Line("audio off: ", Mix_GetError());
+        SoundOff(Mix_GetError());
         return;
     }
     Mix_AllocateChannels(kChannels);
@@ -59,7 +89,7 @@ AudioClipRef SdlMixerAudio::LoadClip(const std::string& name, const std::string&
     clip->address = address;
     const auto relative = assets::RelativePathFor(address);
     if (!relative) {
-        engine::Log::Line("refused sound address ", address);
+        engine::Log::Warn("refused sound address ", address);
     } else if (open_) {
         const std::string path = root_ + "/" + *relative;
         if (Mix_Chunk* chunk = Mix_LoadWAV(path.c_str())) {
@@ -73,7 +103,7 @@ AudioClipRef SdlMixerAudio::LoadClip(const std::string& name, const std::string&
                                       static_cast<float>(freq * channels * bytesPerSample);
             clip->data = std::shared_ptr<void>(chunk, [](void* p) { Mix_FreeChunk(static_cast<Mix_Chunk*>(p)); });
         } else {
-            engine::Log::Line("cannot load sound ", address, ": ", Mix_GetError());
+            engine::Log::Warn("cannot load sound ", address, ": ", Mix_GetError());
         }
     }
     clips_[address] = clip;

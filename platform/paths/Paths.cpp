@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -37,6 +38,21 @@ std::string DataDir() {
 }
 
 void SetDataDir(std::string dir) { DataSlot() = std::move(dir); }
+
+std::string DataDirName() {
+    if (!DataSlot().empty()) return DataSlot();
+#ifdef __linux__
+    // Where SDL_GetPrefPath puts it on this system, which would create it.
+    const char* base = std::getenv("XDG_DATA_HOME");
+    std::string root;
+    if (base != nullptr && *base != '\0') root = base;
+    else if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') root = std::string(home) + "/.local/share";
+    else return {};
+    return root + "/Glimmerfold/Glimmerfold/";
+#else
+    return DataDir();
+#endif
+}
 
 std::string CacheDir() {
     if (!CacheSlot().empty()) return Ensure(CacheSlot());

@@ -12,6 +12,8 @@ namespace platform::paths {
 // gives none and none was set.
 std::string DataDir();
 void SetDataDir(std::string dir);
+// The same folder, named without creating it (for --help).
+std::string DataDirName();
 
 // The cache folder for files handed to other programs, created when
 // missing: "cache" under the data folder unless set. Empty when there is no

@@ -62,7 +62,7 @@ std::string Collection::Table() const { return "\"" + schema_ + "\".\"doc_" + na
 std::optional<std::string> Collection::FieldExpr(std::string_view field) const {
     if (field == "_id") return std::string("id");
     if (!ValidFieldName(field)) {
-        engine::Log::Line("storage: refused field name in collection ", name_);
+        engine::Log::Warn("storage: refused field name in collection ", name_);
         return std::nullopt;
     }
     return "json_extract(doc,'$." + std::string(field) + "')";
@@ -136,7 +136,7 @@ std::vector<Json> Collection::Query(const std::string& where, const Json* value,
     while (st.Step()) {
         Json doc = Json::parse(st.Text(0), nullptr, false);
         if (doc.is_discarded() || !doc.is_object()) {
-            engine::Log::Line("storage: skipped an unreadable document in ", name_);
+            engine::Log::Warn("storage: skipped an unreadable document in ", name_);
             continue;
         }
         out.push_back(std::move(doc));
@@ -209,7 +209,7 @@ bool DocumentDb::CollectionExists(std::string_view name) {
 
 Collection DocumentDb::GetCollection(std::string_view name) {
     if (!ValidCollectionName(name)) {
-        engine::Log::Line("storage: refused collection name");
+        engine::Log::Warn("storage: refused collection name");
         return Collection();
     }
     if (!known_.count(name)) {

@@ -54,7 +54,7 @@ bool PrefStore::Reload() {
                 // reads as absent instead.
                 const std::int64_t raw = st.Int(2);
                 if (st.ColumnType(2) != SQLITE_INTEGER || raw < INT32_MIN || raw > INT32_MAX) {
-                    engine::Log::Line("storage: preference ", st.Text(0), " holds no 32-bit number; ignored");
+                    engine::Log::Warn("storage: preference ", st.Text(0), " holds no 32-bit number; ignored");
                     continue;
                 }
                 v.i = static_cast<std::int32_t>(raw);
@@ -70,7 +70,7 @@ bool PrefStore::Reload() {
     if (readBack) {
         values_ = std::move(fresh);
     } else {
-        engine::Log::Line("storage: the preferences could not be read back; keeping the values of the last commit");
+        engine::Log::Warn("storage: the preferences could not be read back; keeping the values of the last commit");
         for (auto& [key, committed] : undo_) {
             if (committed) {
                 values_.insert_or_assign(key, std::move(*committed));

@@ -54,7 +54,7 @@ bool Statement::Step() {
     if (lastRc_ == SQLITE_ROW) return true;
     // A taken id or unique field is an answer, not a fault.
     if (lastRc_ != SQLITE_DONE && (lastRc_ & 0xff) != SQLITE_CONSTRAINT) {
-        engine::Log::Line("storage: ", sqlite3_errmsg(db_));
+        engine::Log::Error("storage: ", sqlite3_errmsg(db_));
         // A read that fails on I/O makes the engine roll the frame back on
         // its own (BeginWrite and CommitFrame see that); a write may fail
         // alone, leaving the rest of the frame in place.
@@ -319,7 +319,7 @@ private:
         // no copy can write there.
         if (lockFd < 0) lockFd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (lockFd < 0) {
-            engine::Log::Line("storage: no lock file in ", dir.string(), " (", std::strerror(errno), "); going on without");
+            engine::Log::Warn("storage: no lock file in ", dir.string(), " (", std::strerror(errno), "); going on without");
             return true;
         }
         if (::flock(lockFd, LOCK_EX | LOCK_NB) == 0) return true;
@@ -393,7 +393,7 @@ private:
             if (problem.empty()) continue;
             const auto moved = MoveAside(path, "unreadable");
             if (!moved) return Fail("The save file " + path.string() + " cannot be read and cannot be moved aside.");
-            engine::Log::Line("storage: ", f.file, " could not be read (", problem, "); moved aside to ", moved->string());
+            engine::Log::Warn("storage: ", f.file, " could not be read (", problem, "); moved aside to ", moved->string());
             recovered.push_back({f.file, moved->string(), problem, damaged});
         }
         return true;
@@ -450,7 +450,7 @@ private:
         }
         if (found.empty()) return true;
         if (CurrentGameHasProgress()) {
-            engine::Log::Line("storage: a set-aside save opens with this password, but the current game has progress; both are kept");
+            engine::Log::Warn("storage: a set-aside save opens with this password, but the current game has progress; both are kept");
             return true;
         }
         for (const auto& [f, copy] : found) {
@@ -592,7 +592,7 @@ private:
             engine::Log::Line("storage: ", kLegacyPrefs.file, " renamed to ", moved->string());
         } else {
             // Harmless: the table exists now, so it is never imported again.
-            engine::Log::Line("storage: ", kLegacyPrefs.file, " could not be renamed");
+            engine::Log::Warn("storage: ", kLegacyPrefs.file, " could not be renamed");
         }
     }
 
@@ -602,7 +602,7 @@ private:
     void NoteReadOnlyFiles() {
         for (const auto& f : kFiles) {
             if (sqlite3_db_readonly(storage->db_, f.schema) == 1) {
-                engine::Log::Line("storage: ", f.file, " can only be read; nothing will be saved");
+                engine::Log::Warn("storage: ", f.file, " can only be read; nothing will be saved");
                 storage->NoteFailure();
             }
         }
@@ -653,7 +653,7 @@ Statement Storage::Prepare(const std::string& sql) {
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &st,
                                nullptr) != SQLITE_OK) {
-            engine::Log::Line("storage: cannot prepare a statement: ", sqlite3_errmsg(db_));
+            engine::Log::Error("storage: cannot prepare a statement: ", sqlite3_errmsg(db_));
             sqlite3_finalize(st);
             return Statement(nullptr, db_);
         }
@@ -666,7 +666,7 @@ bool Storage::Exec(const char* sql) {
     char* err = nullptr;
     const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
-        engine::Log::Line("storage: ", err ? err : sqlite3_errstr(rc));
+        engine::Log::Error("storage: ", err ? err : sqlite3_errstr(rc));
         sqlite3_free(err);
         if ((rc & 0xff) != SQLITE_CONSTRAINT) StatementFailed(rc);
         return false;
@@ -718,7 +718,7 @@ bool Storage::CommitFrame() {
         return true;
     }
     if (sqlite3_get_autocommit(db_) == 0) Exec("ROLLBACK");
-    engine::Log::Line(writeFailed ? "storage: a save of this frame failed; the frame's saves were rolled back"
+    engine::Log::Error(writeFailed ? "storage: a save of this frame failed; the frame's saves were rolled back"
                                   : "storage: the frame's saves could not be committed and were rolled back");
     AfterRollback();
     NoteFailure();

@@ -1,8 +1,17 @@
 #include "platform/url/UrlOpener.h"
 
-#include <SDL.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
 
 #include "engine/core/Log.h"
+
+extern char** environ;
 
 namespace platform::url {
 
@@ -11,9 +20,8 @@ std::shared_ptr<UrlOpener>& Slot() {
     static std::shared_ptr<UrlOpener> opener = std::make_shared<RecordingUrlOpener>();
     return opener;
 }
+}  // namespace
 
-// Only addresses a browser or store would take; anything else (a local
-// file, a control character) is refused before it reaches the system.
 bool Acceptable(const std::string& address) {
     static const char* const kSchemes[] = {"https://", "http://", "market://"};
     bool schemeOk = false;
@@ -24,18 +32,63 @@ bool Acceptable(const std::string& address) {
         if (c < 0x21 || c == 0x7f) return false;
     return true;
 }
-}  // namespace
 
-bool SdlUrlOpener::Open(const std::string& address) {
+SystemUrlOpener::~SystemUrlOpener() {
+    // Openers still running are left to finish; only their exit status is
+    // collected, so that none stays behind as a zombie of this process.
+    for (const Pending& p : pending_) waitpid(p.pid, nullptr, WNOHANG);
+}
+
+bool SystemUrlOpener::Open(const std::string& address) {
     if (!Acceptable(address)) {
-        engine::Log::Line("refusing to open address ", address);
+        engine::Log::Warn("refusing to open address ", address);
         return false;
     }
-    if (SDL_OpenURL(address.c_str()) != 0) {
-        engine::Log::Line("could not open address ", address, ": ", SDL_GetError());
+    // The opener's own messages ("no method available") would land on the
+    // game's console; the game says what matters itself.
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::string program = program_;
+    std::string argument = address;
+    char* argv[] = {program.data(), argument.data(), nullptr};
+    pid_t pid = -1;
+    const int rc = posix_spawnp(&pid, program_.c_str(), &files, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&files);
+    if (rc != 0) {
+        engine::Log::Warn("could not open address ", address, ": cannot run ", program_, " (", std::strerror(rc), ")");
         return false;
     }
+    pending_.push_back({pid, address, std::chrono::steady_clock::now()});
     return true;
+}
+
+std::vector<std::string> SystemUrlOpener::TakeFailures() {
+    std::vector<std::string> failed;
+    for (std::size_t i = 0; i < pending_.size();) {
+        int status = 0;
+        const pid_t done = waitpid(pending_[i].pid, &status, WNOHANG);
+        if (done == 0) {
+            ++i;
+            continue;
+        }
+        // -1: its status went elsewhere (child signals ignored); nothing is known.
+        const bool ended = done == pending_[i].pid;
+        const bool ok = ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        const bool answered = std::chrono::steady_clock::now() - pending_[i].started < kAnswerTime;
+        if (ended && !ok && answered) {
+            if (WIFEXITED(status))
+                engine::Log::Warn("could not open address ", pending_[i].address, ": ", program_, " ended with status ",
+                                  WEXITSTATUS(status));
+            else
+                engine::Log::Warn("could not open address ", pending_[i].address, ": ", program_, " was stopped");
+            failed.push_back(std::move(pending_[i].address));
+        }
+        pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    return failed;
 }
 
 UrlOpener& Opener() { return *Slot(); }

@@ -109,4 +109,20 @@ TEST_F(ScriptRunnerTest, AFailedExpectationShowsWhatWasThere) {
     EXPECT_NE(out.str().find("is not an input field"), std::string::npos) << out.str();
 }
 
+// The list --help prints is the list the runner takes: each listed command
+// reaches its own handling, and a name off the list is refused.
+TEST_F(ScriptRunnerTest, EveryListedCommandIsCarriedOutAndNoOther) {
+    for (const ScriptCommand& c : ScriptRunner::Commands()) {
+        out.str("");
+        runner->RunCommand(c.name);
+        EXPECT_EQ(out.str().find("unknown command"), std::string::npos) << c.name << ": " << out.str();
+        EXPECT_EQ(out.str().find("not carried out"), std::string::npos) << c.name << ": " << out.str();
+        EXPECT_NE(std::string(c.help), "") << c.name;
+    }
+    host->SetApplicationPaused(false);
+    out.str("");
+    EXPECT_FALSE(runner->RunCommand("wait 3"));
+    EXPECT_NE(out.str().find("unknown command 'wait'"), std::string::npos) << out.str();
+}
+
 }  // namespace

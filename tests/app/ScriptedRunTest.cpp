@@ -12,10 +12,13 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "app/CommandLine.h"
+#include "engine/host/ScriptRunner.h"
 #include "engine/render/ImageDecode.h"
 #include "platform/storage/PrefStore.h"
 #include "platform/storage/Storage.h"
@@ -303,6 +306,74 @@ TEST_F(ScriptedRunTest, BadArgumentsAreRefusedPlainly) {
 // The authored data is checked before the first frame: a bad banner
 // schedule stops the game with one line naming the file, the row and the
 // field, instead of a selector with missing banners.
+// --- The console, the log file, --help and --version ----------------------------
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST_F(ScriptedRunTest, TheConsoleStaysQuietAndTheLogFileKeepsEveryLine) {
+    const fs::path data = dir / "data";
+    const GameRun quiet = RunGame(dir / "home", {"--headless", "--data-dir", data.string(), "--frames", "3"});
+    EXPECT_EQ(quiet.exitCode, 0) << quiet.output;
+    // Nothing but the one line for a machine without sound, where there is none.
+    for (const std::string& line : Lines(quiet.output))
+        EXPECT_EQ(line, "No sound device: playing silently.") << "on the console:\n" << quiet.output;
+    const std::string log = ReadFile(data / "glimmerfold.log");
+    EXPECT_NE(log.find(" info DBLOCAL::::InitGeneralDB\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(" info --- glimmerfold " GLIMMER_VERSION " started\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("ALSA lib"), std::string::npos) << log;
+
+    const GameRun verbose = RunGame(dir / "home", {"--headless", "--data-dir", data.string(), "--frames", "3", "--verbose"});
+    EXPECT_EQ(verbose.exitCode, 0) << verbose.output;
+    EXPECT_NE(verbose.output.find("DBLOCAL::::InitGeneralDB\n"), std::string::npos) << verbose.output;
+    // The second run added to the file the first one left.
+    const std::string both = ReadFile(data / "glimmerfold.log");
+    const auto first = both.find(" started\n");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_NE(both.find(" started\n", first + 1), std::string::npos) << both;
+}
+
+TEST_F(ScriptedRunTest, HelpAndVersionSayWhatTheGameTakesAndWhereItsFilesAre) {
+    const fs::path data = dir / "elsewhere";
+    const GameRun help = RunGame(dir / "home", {"--help", "--data-dir", data.string()});
+    EXPECT_EQ(help.exitCode, 0) << help.output;
+    for (const app::FlagHelp& f : app::Flags()) {
+        const std::string row = std::string("  ") + f.name + (*f.value ? std::string(" ") + f.value : std::string());
+        EXPECT_NE(help.output.find("\n" + row + " "), std::string::npos) << row << " missing from\n" << help.output;
+    }
+    for (const engine::ScriptCommand& c : engine::ScriptRunner::Commands()) {
+        const std::string row = std::string("  ") + c.name + (*c.arguments ? std::string(" ") + c.arguments : std::string());
+        EXPECT_NE(help.output.find("\n" + row + " "), std::string::npos) << row << " missing from\n" << help.output;
+    }
+    EXPECT_NE(help.output.find("Data folder: " + data.string() + "\n"), std::string::npos) << help.output;
+    EXPECT_NE(help.output.find("Log file:    " + (data / "glimmerfold.log").string() + "\n"), std::string::npos)
+        << help.output;
+    EXPECT_FALSE(fs::exists(data)) << "help creates no folder";
+
+    // Without --data-dir it names the per-user folder, still without making it.
+    const GameRun plain = RunGame(dir / "home", {"-h"});
+    EXPECT_EQ(plain.exitCode, 0) << plain.output;
+    EXPECT_NE(plain.output.find("Data folder: " + (dir / "home" / "Glimmerfold" / "Glimmerfold").string() + "/\n"),
+              std::string::npos)
+        << plain.output;
+    EXPECT_FALSE(fs::exists(dir / "home" / "Glimmerfold"));
+
+    const GameRun version = RunGame(dir / "home", {"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.output, "glimmerfold " GLIMMER_VERSION "\n");
+}
+
 TEST_F(ScriptedRunTest, ABadBannerScheduleRowStopsTheGameNamingFileRowAndField) {
     const fs::path assets = dir / "assets";
     fs::create_directories(assets / "banners");

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
@@ -168,6 +170,91 @@ TEST_F(ScaledDrawTest, TheFramesClearColourShowsWhereverNothingOpaqueCoversIt) {
     EXPECT_EQ(early.r, 255);
     EXPECT_EQ(early.g, 0);
     EXPECT_EQ(early.b, 255);
+}
+
+TEST_F(ScaledDrawTest, TheDecoderTellsOpacityAndTheUploadTrustsIt) {
+    // A 2x2 picture written and read back as the asset service reads it.
+    const std::string dir = ::testing::TempDir();
+    struct Case {
+        const char* name;
+        std::uint8_t lastAlpha;
+        bool opaque;
+    };
+    const Case cases[] = {{"every pixel opaque", 255, true}, {"one pixel see-through", 0, false}, {"one pixel faded", 254, false}};
+    for (const Case& c : cases) {
+        const std::vector<std::uint8_t> rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, c.lastAlpha};
+        const std::string path = dir + "/opacity.png";
+        std::string error;
+        ASSERT_TRUE(engine::WriteRgbaPng(rgba.data(), 2, 2, path, error)) << error;
+        engine::DecodedImage img;
+        ASSERT_TRUE(engine::DecodeImageFile(path, img, error)) << error;
+        ASSERT_TRUE(img.opaque.has_value()) << c.name;
+        EXPECT_EQ(*img.opaque, c.opaque) << c.name;
+        auto t = renderer->Upload(img, error);
+        ASSERT_TRUE(t) << error;
+        EXPECT_EQ(static_cast<engine::SdlTexture&>(*t).Opaque(), c.opaque) << c.name;
+    }
+}
+
+TEST_F(ScaledDrawTest, AnOpaquePictureLooksTheSameAtItsOwnSizeAndStretchedFromItsFirstFrame) {
+    // Off-screen, an opaque picture comes with its copy for drawing at its
+    // own size; a first draw at another size must not show that copy.
+    engine::DecodedImage img;
+    img.width = img.height = 2;
+    img.rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    img.opaque = true;
+    struct Case {
+        const char* name;
+        Rect dst;
+        int x, y;  // a point inside the green quarter; the red one is left of it
+        int redX;
+    };
+    const Case cases[] = {
+        {"stretched first", {100, 100, 400, 400}, 450, 150, 150},
+        {"at its own size", {10, 10, 2, 2}, 11, 10, 10},
+        {"stretched again", {100, 100, 200, 200}, 250, 150, 150},
+        {"at its own size again", {10, 10, 2, 2}, 11, 10, 10},
+    };
+    for (bool ownSizeFirst : {false, true}) {
+        std::string error;
+        auto t = renderer->Upload(img, error);
+        ASSERT_TRUE(t) << error;
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            const Case& c = cases[ownSizeFirst ? (i + 1) % std::size(cases) : i];
+            Frame(t, c.dst);
+            const Px green = At(c.x, c.y);
+            EXPECT_GT(green.g, 200) << c.name;
+            EXPECT_LT(green.r + green.b, 40) << c.name;
+            const Px red = At(c.redX, c.y);
+            EXPECT_GT(red.r, 200) << c.name;
+            EXPECT_LT(red.g + red.b, 40) << c.name << ": the channels keep their order";
+            EXPECT_EQ(At(static_cast<int>(c.dst.x + c.dst.w) + 3, c.y).g, 0) << c.name << ": nothing beyond the right edge";
+        }
+    }
+}
+
+TEST_F(ScaledDrawTest, AScreenSizedFillAfterClippedPicturesCoversAllOfIt) {
+    // Pictures drawn inside scroll views (clipped), then a panel over the
+    // whole screen: the panel must hide them wherever the clips were.
+    auto t = Quad(false);
+    for (int frame = 0; frame < 3; ++frame) {
+        renderer->BeginFrame(Color(0, 0, 0, 1));
+        renderer->PushClip({50, 50, 400, 400});
+        renderer->DrawTexture(*t, nullptr, {100, 100, 50, 50}, Color::White());
+        renderer->PopClip();
+        renderer->FillRoundedRect({0, 0, 1000, 1000}, 36, Color(0, 0, 1, 1));
+        renderer->PushClip({200, 50, 400, 400});
+        renderer->DrawTexture(*t, nullptr, {300, 100, 40, 40}, Color::White());
+        renderer->PopClip();
+        renderer->FillRoundedRect({0, 0, 1000, 1000}, 36, Color(0, 1, 0, 1));
+        renderer->EndFrame();
+        for (const auto& [x, y] : {std::pair{120, 120}, std::pair{320, 120}, std::pair{900, 900}}) {
+            const Px p = At(x, y);
+            EXPECT_EQ(p.r, 0) << "frame " << frame << " at " << x << "," << y;
+            EXPECT_EQ(p.g, 255) << "frame " << frame << " at " << x << "," << y << ": the last panel is on top";
+            EXPECT_EQ(p.b, 0) << "frame " << frame << " at " << x << "," << y;
+        }
+    }
 }
 
 TEST_F(ScaledDrawTest, ASizeThatKeepsChangingIsStillDrawnAtEverySize) {

@@ -135,7 +135,8 @@ TEST_F(LocalizationTableTest, PlaceholdersAgreeAcrossLanguagesAndInterfaceTextsA
         }
     }
     // Interface texts are translated, not left to the English fallback.
-    for (const char* key : {"WishTimes", "PityCount", "ConvertBalls_Desc", "LuckRaterTemplate", "KestoPrivate", "Cancel"}) {
+    for (const char* key : {"WishTimes", "PityCount", "ConvertBalls_Desc", "LuckRaterTemplate", "KestoPrivate", "Cancel",
+                            "SlimeValley_Desc", "YourParty", "ChooseCharacter", "BattleKeyHint", "HolidayToHint"}) {
         const std::string en = Cell(key, "English");
         int translated = 0;
         for (const auto& lang : kLanguages) translated += Cell(key, lang) != en;
@@ -259,6 +260,26 @@ TEST_F(LocalizationTableTest, EveryCharacterLineIsTranslatedInEveryLanguageAndKe
         }
     }
     EXPECT_GT(characters, 0);
+}
+
+TEST_F(LocalizationTableTest, NoTwoCharactersShareADescriptionInAnyLanguage) {
+    // The lines are composed from each character's traits; two records with
+    // the same traits, or a language whose sentences drop a trait, would
+    // make two people read alike.
+    const auto records = assetgen::LoadCatalogue(std::string(GLIMMER_SOURCE_DIR) + "/assets/catalogue");
+    for (const auto& lang : kLanguages) {
+        for (const char* prefix : {"CharMemDescShort/", "CharMemDescLong/"}) {
+            std::map<std::string, std::string> owner;  // text -> the first name that has it
+            for (const auto& r : records) {
+                if (r.IsWeapon()) continue;
+                const std::string text = Cell(prefix + Lower(r.name), lang);
+                const auto [it, fresh] = owner.emplace(text, r.name);
+                EXPECT_TRUE(fresh) << prefix << " of " << r.name << " and " << it->second << " read the same in " << lang
+                                   << ": \"" << text << "\"";
+            }
+            EXPECT_GT(owner.size(), 100u) << prefix << lang;
+        }
+    }
 }
 
 TEST_F(LocalizationTableTest, HoldsEveryCatalogueTextAsWrittenBesideTheCatalogue) {

@@ -7,7 +7,12 @@
 #include "tests/app/battle/BattleFixture.h"
 
 #include "game/collection/CharacterPortraitItem.h"
+#include "engine/host/ScriptRunner.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"
+#include "game/showcase/ShowcaseLookup.h"
+
+#include <sstream>
 
 namespace glimmer_test {
 namespace {
@@ -253,6 +258,31 @@ TEST_F(ChooserTest, TheHolidayCardShowsInItsSeasonAndWorksOnTheFirstMember) {
 
 // The hub's start buttons reach the real screens of the main scene, not
 // only their hooks.
+TEST_F(ChooserTest, TheShowcaseModeOffersTheIdsLookedUpBeforeAndFillsItsField) {
+    Open();
+    Tap("SelectCardMakerButt");
+    EXPECT_FALSE(Visible("Desc2/savedUid")) << "nothing remembered: no empty drop-down";
+    auto& db = game::DBLocal::Instance();
+    db.SaveUidToDict("618285856", "Pim");
+    db.SaveUidToDict("712345678", "Wren");
+    Tap("SelectSlimeButt");
+    Tap("SelectCardMakerButt");
+    ASSERT_TRUE(Visible("Desc2/savedUid"));
+    std::vector<std::string> options;
+    for (const auto& o : Chooser().savedUid->options) options.push_back(o.text);
+    EXPECT_EQ(options, (std::vector<std::string>{game::ShowcaseLookup::kPreviousHeader, "618285856 (Pim)",
+                                                 "712345678 (Wren)", game::ShowcaseLookup::kClearAll}));
+
+    std::ostringstream out;
+    engine::ScriptRunner runner(*host, out);
+    ASSERT_TRUE(runner.RunCommand("select Desc2/savedUid 2")) << out.str();
+    EXPECT_EQ(Chooser().inputUid->text(), "712345678");
+    ASSERT_TRUE(runner.RunCommand("select Desc2/savedUid 3")) << out.str();
+    EXPECT_EQ(Chooser().inputUid->text(), "");
+    EXPECT_TRUE(db.ReadAllSavedUids().empty());
+    EXPECT_FALSE(Visible("Desc2/savedUid"));
+}
+
 TEST_F(ChooserTest, EachModesStartButtonOpensItsScreenWithTheParty) {
     clock->Set(std::chrono::sys_days{std::chrono::year{2027} / 1 / 20} + std::chrono::hours{1});
     Restart();

@@ -2,6 +2,7 @@
 // bred, saved into its slots, overwritten and cleared, as a player does it;
 // and the names it gives.
 #include <algorithm>
+#include <functional>
 #include <set>
 
 #include "engine/core/Random.h"
@@ -223,6 +224,44 @@ TEST_F(BreederTest, SavesIntoAFreeSlotAsksBeforeOverwritingAndClearsWithoutAResu
     OpenArchive();
     EXPECT_TRUE(Archive()->savedCursedPortraits.empty());
     EXPECT_TRUE(Main()->NewBredChars.empty());
+}
+
+// The overwrite question closes like a pop-up, and closing it that way is a
+// cancel: the stored character stays and the slot list stays open.
+TEST_F(BreederTest, EscapeOrATapAroundTheOverwriteQuestionCancelsIt) {
+    keys::PlayerPrimos.Set(1000);
+    const auto a = Char(true, 0), b = Char(true, 1), c = Char(true, 2);
+    const auto first = BreedAndSave({a, b}, 2002);
+    ASSERT_NE(first, nullptr);
+    const std::string kept = Stored(2002)->MemeName;
+    Open({a, c});
+    BreedOnce();
+    OpenSaves();
+    auto press = [this](engine::Vec2 at) {
+        host->events().PointerDown(at);
+        host->events().PointerUp(at);
+        host->Frames(1);
+    };
+    struct Case {
+        const char* how;
+        std::function<void()> close;
+    };
+    const Case cases[] = {
+        {"Escape", [this] { host->events().KeyDown(engine::Key::Escape); host->Frames(1); }},
+        {"a tap around the card", [&] { press({12, 12}); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.how);
+        TapSlot(2002);
+        ASSERT_TRUE(Visible("DollBreederView/DoConfirmSavePop"));
+        // The card takes no taps of its own; a tap on its blank middle still asks.
+        press({530, 600});
+        EXPECT_TRUE(Visible("DollBreederView/DoConfirmSavePop"));
+        k.close();
+        EXPECT_FALSE(Visible("DollBreederView/DoConfirmSavePop"));
+        EXPECT_TRUE(Visible("DollBreederView/CursedSaveHolder"));
+        EXPECT_EQ(Stored(2002)->MemeName, kept);
+    }
 }
 
 TEST_F(BreederTest, AResultWithoutABodySavedIntoAFreeSlotStaysAFreeSlot) {

@@ -10,6 +10,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "game/persistence/PrefKeys.h"
+#include "game/wish/BannerView.h"
 #include "tests/app/collection/ArchiveFixture.h"
 
 namespace glimmer_test {
@@ -277,6 +278,32 @@ TEST_F(ArchiveTest, NewPullsAreMarkedUntilOpened) {
     EXPECT_FALSE(Visible("WishBar/NewCharAlert"));
     Restart();
     EXPECT_FALSE(Visible("WishBar/NewCharAlert"));
+}
+
+// A featured weapon just won shows the new marker on its course tile too;
+// looking at it in the archive takes the marker off there at once, not only
+// after the next start.
+TEST_F(ArchiveTest, TheCourseTileLosesItsNewMarkerOnceTheWeaponIsLookedAt) {
+    Tap("WeaponBanner");
+    auto* course = Main()->gameObject().GetComponent<game::BannerView>()->WepPortraitButts[0].get();
+    ASSERT_TRUE(course && course->cachedCh);
+    const game::CharacterPtr weapon = course->cachedCh;
+    weapon->CopiesOwned = 1;
+    Main()->NewPulledChars.push_back(weapon->CharID);
+    // Shown again, the course tile is painted with the list as it is now.
+    Tap("StandardBanner");
+    Tap("WeaponBanner");
+    engine::GameObject* marker = course->gameObject().FindInChildren("Alert");
+    ASSERT_NE(marker, nullptr);
+    EXPECT_TRUE(marker->activeInHierarchy()) << "the course tile marks the new weapon";
+
+    OpenArchive();
+    Tap("Tabs/CharWepButt1");
+    TapTileOf(weapon->CharID);
+    CloseArchive();
+    host->Frames(1);
+    EXPECT_TRUE(course->gameObject().activeInHierarchy());
+    EXPECT_FALSE(marker->activeSelf()) << "the marker stays after the weapon was looked at";
 }
 
 // Bred characters live in their own store; the breeder tells the archive

@@ -319,6 +319,69 @@ TEST_F(MainScreenTest, ATwentyDigitPlaceholderInTheTextsDoesNotStopTheStart) {
     EXPECT_EQ(handed.size(), 1u);
 }
 
+// The sister game's countdown counts the whole days to its release and
+// goes once the release has come, rather than promising it in 0 days for ever.
+TEST_F(MainScreenTest, TheSisterGameCountdownEndsAtItsRelease) {
+    using namespace std::chrono;
+    struct Case {
+        const char* when;
+        sys_seconds now;
+        const char* shown;  // nullptr: hidden
+    };
+    const Case cases[] = {
+        {"5 days 15 hours before", sys_days{year{2023} / 3 / 1} + hours{9}, "Our sister game arrives in 5 days!"},
+        {"25 hours before", sys_days{year{2023} / 3 / 5} + hours{23}, "Our sister game arrives in 1 day!"},
+        {"12 hours before", sys_days{year{2023} / 3 / 6} + hours{12}, "Our sister game arrives in 0 days!"},
+        {"at the release", sys_days{year{2023} / 3 / 7}, nullptr},
+        {"years after", sys_days{year{2026} / 10 / 1} + hours{9}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        clock->Set(c.now);
+        Restart();
+        if (c.shown) {
+            EXPECT_TRUE(Visible("BC_ReleaseDesc"));
+            EXPECT_EQ(TextOf("BC_ReleaseDesc"), c.shown);
+        } else {
+            EXPECT_FALSE(Visible("BC_ReleaseDesc"));
+        }
+        EXPECT_TRUE(Visible("BC_GetPrimo")) << "the link itself stays";
+    }
+}
+
+// A link that cannot be opened, refused at once or failing once the system's
+// opener has answered, is told to the player with its address.
+TEST_F(MainScreenTest, ALinkThatCannotBeOpenedIsToldToThePlayer) {
+    using Outcome = platform::url::RecordingUrlOpener::Outcome;
+    Tap("ChooseBoy");
+    struct Case {
+        Outcome outcome;
+        const char* control;
+        const char* address;
+    };
+    const Case cases[] = {
+        {Outcome::Opens, "BC_GetPrimo", nullptr},
+        {Outcome::FailsLater, "BC_GetPrimo", "https://store.test/sibling"},
+        {Outcome::Refused, "ButtJoinDiscord", "https://chat.test/invite"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        urls->outcome = c.outcome;
+        Tap(c.control);
+        host->Frames(1);
+        if (!c.address) {
+            EXPECT_FALSE(Visible("StorageNotice"));
+            continue;
+        }
+        ASSERT_TRUE(Visible("StorageNotice"));
+        EXPECT_EQ(TextOf("StorageNotice/StorageNoticeTxt"),
+                  std::string("This link could not be opened: no web browser took it. The address is ") + c.address);
+        Tap("CloseStorageNotice");
+        host->Frames(1);
+        EXPECT_FALSE(Visible("StorageNotice")) << "told once";
+    }
+}
+
 TEST_F(MainScreenTest, SmallControlsOpenTheirLinksAndGrantTheirBonusOnce) {
     Tap("ChooseBoy");
     Tap("BC_GetPrimo");

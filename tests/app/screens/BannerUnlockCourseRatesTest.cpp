@@ -8,6 +8,8 @@
 #include "game/collection/CharacterPortraitItem.h"
 #include "game/presentation/BannerButtonItem.h"
 #include "tests/app/screens/BannerSceneFixture.h"
+#include "platform/localization/Localization.h"
+#include "platform/storage/PrefStore.h"
 
 namespace glimmer_test {
 namespace {
@@ -184,9 +186,14 @@ TEST_F(RatesTest, CharacterBannerListsFeaturedFirstAndSkipsThemBelow) {
     EXPECT_TRUE(Has(featured, Char(31)->Name));
     // Emberlyn is standard on 1.5 too, but is listed once, as featured.
     EXPECT_FALSE(Has(Area(2), Char(31)->Name));
-    // The filler weapon sits in the featured 4-star weapons, so it is not listed.
-    EXPECT_FALSE(Has(Area(2), WepData().data[1]->Name));
+    // The filler in the featured 4-star weapons is never drawn on a character
+    // banner, so it does not hide the same weapon among the standard ones,
+    // which can drop here.
+    EXPECT_TRUE(Has(Area(2), WepData().data[1]->Name));
     EXPECT_TRUE(Has(Area(1), Char(17)->Name));
+    // A character banner gives no 5-star weapon, so none is listed.
+    for (const auto& w : schedule->pools.standardWep5) EXPECT_FALSE(Has(Area(1), w->Name)) << w->Name;
+    ASSERT_FALSE(schedule->pools.standardWep5.empty());
     // Tiles paint once the list is on screen.
     host->Frames(1);
     for (const auto& t : view->spawnedRateupPorts) EXPECT_TRUE(t->didSet);
@@ -220,9 +227,41 @@ TEST_F(RatesTest, StandardAndWeaponBanners) {
     ASSERT_EQ(featured.size(), 7u);
     EXPECT_EQ(featured[0], Char(1052)->Name);
     EXPECT_EQ(featured[1], Char(1053)->Name);
-    EXPECT_TRUE(Has(Area(1), Char(17)->Name));  // standard 5-star characters
-    EXPECT_TRUE(Has(Area(2), Char(1)->Name));   // and 4-star ones
+    // The weapon banner gives no 5-star character, but 4-star ones.
+    EXPECT_FALSE(Has(Area(1), Char(17)->Name));
+    ASSERT_FALSE(schedule->pools.standardWep5.empty());
+    for (const auto& w : schedule->pools.standardWep5) EXPECT_TRUE(Has(Area(1), w->Name)) << w->Name;
+    EXPECT_TRUE(Has(Area(2), Char(1)->Name));
     EXPECT_FALSE(Has(Area(2), Char(1016)->Name));
+}
+
+// Above the tiles: the chances with pity, and the player's own pity and
+// guarantee as stored, for the banner on show.
+TEST_F(RatesTest, TheChancesAndThePlayersStateHeadTheList) {
+    platform::Localization table;
+    ASSERT_TRUE(table.LoadFile(std::string(GLIMMER_SOURCE_DIR) + "/assets/Text/localization.csv")) << table.error();
+    platform::SetLoc(std::move(table));
+    auto& prefs = platform::storage::Prefs();
+    game::PrefKeys::Pity5("limited").Set(prefs, 12);
+    game::PrefKeys::Last5Star.Set(prefs, "lost");
+    schedule->SpawnBanner(151, Char(30));
+    Click("ViewRates");
+    std::string text = view->RatesOddsTxt->text;
+    for (const char* s : {"Overall 5★ chance, pity included: 1.616% (1 in 61.87)", "Your pity now: 5★ 12 · 4★ 0",
+                          "Your next 5★ is guaranteed to be the featured character."})
+        EXPECT_NE(text.find(s), std::string::npos) << s << "\n" << text;
+    Click("CloseRates");
+
+    game::PrefKeys::SelectedWep(711).Set(prefs, 1);
+    game::PrefKeys::SelectedWepEpitomy(711).Set(prefs, 1);
+    Click("WeaponBanner");
+    Click("ViewRates");
+    text = view->RatesOddsTxt->text;
+    const std::string course = schedule->pools.rateupWep5.at(0)->Nickname();
+    for (const std::string& s : {std::string("1.806% (1 in 55.37)"), "Course: " + course + " · fate points 1/1",
+                                "Your next 5★ is guaranteed to be " + course + "."})
+        EXPECT_NE(text.find(s), std::string::npos) << s << "\n" << text;
+    platform::SetLoc(platform::Localization{});
 }
 
 }  // namespace

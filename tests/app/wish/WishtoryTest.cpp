@@ -3,10 +3,15 @@
 
 #include "tests/app/wish/WishScreensFixture.h"
 
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Selectable.h"
 #include "game/wish/MainWishViewController.h"
 #include "platform/localization/Localization.h"
+#include "platform/localization/ShortDate.h"
 
 namespace glimmer_test {
 namespace {
@@ -130,6 +135,89 @@ TEST_F(WishtoryTest, DropDownSwitchesBannerTypeAndIsFilledOnce) {
     EXPECT_EQ(History().bannerHist->BannerType, "limited");
     // The stored list keeps its order: the page reversed a copy.
     EXPECT_EQ(game::DBLocal::Instance().ReadPullHistory("limited")->PulledItems->front(), Pick(3, true, 0)->CharID);
+}
+
+// Rows of pulls stored with their details show the time, the pity and the
+// 50/50; rows an earlier build stored show what they have, the name. The
+// line above sums up the banner type, averaging the pities it knows.
+TEST_F(WishtoryTest, RowsShowTimePityAndFiftyFiftyWhereKnownAndASummary) {
+    // Times show in local time; the test's is UTC.
+    struct UtcZone {
+        std::string saved;
+        bool had;
+        UtcZone() : had(std::getenv("TZ") != nullptr) {
+            if (had) saved = std::getenv("TZ");
+            setenv("TZ", "UTC", 1);
+            tzset();
+        }
+        ~UtcZone() {
+            if (had) setenv("TZ", saved.c_str(), 1);
+            else unsetenv("TZ");
+            tzset();
+        }
+    } utc;
+
+    const auto three = Pick(3, true, 0);
+    const auto four = Pick(4, false, 0);
+    const auto five = Pick(5, false, 0);
+    const std::int64_t at = 1'766'400'000'123;  // 2025-12-22 10:40 UTC
+    game::BannerHistory h;
+    h.BannerType = "limited";
+    h.PulledItems = std::vector<std::int32_t>{three->CharID, five->CharID};  // as an earlier build wrote them
+    h.AppendPull(four->CharID, {at, 7, ""});
+    h.AppendPull(five->CharID, {at, 76, "radiance"});
+    h.AppendPull(three->CharID, {at, 3, ""});
+    game::DBLocal::Instance().SavePullHistory(h);
+    game::BannerHistory w;
+    w.BannerType = "weapon";
+    w.AppendPull(five->CharID, {at, 70, "lost"});
+    w.AppendPull(five->CharID, {at, 75, "won"});
+    game::DBLocal::Instance().SavePullHistory(w);
+    host->Frames(1);
+
+    main->ShowWishtory("limited", 0);
+    host->Frames(1);
+    const std::string when =
+        platform::ShortDate(std::chrono::sys_days{std::chrono::year{2025} / 12 / 22}) + " 10:40";
+    struct Row {
+        std::string info;  // a part of it; empty: no second line
+        std::string extra;
+        std::string when;
+    };
+    const std::vector<Row> want{
+        {"", "", when},                                        // newest: a 3-star, no pity shown
+        {"pity 76", "won by Capturing Radiance", when},
+        {"pity 7", "", when},
+        {"", "", ""},                                          // the earlier build's 5-star
+        {"", "", ""},
+    };
+    ASSERT_EQ(History().spawnedItems.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        SCOPED_TRACE("row " + std::to_string(i));
+        engine::GameObject& row = *History().spawnedItems[i];
+        const auto* info = row.Find("Info")->GetComponent<engine::Text>();
+        EXPECT_EQ(row.Find("Info")->activeSelf(), !want[i].info.empty());
+        if (want[i].info.empty()) {
+            EXPECT_EQ(info->text, "");
+        }
+        EXPECT_NE(info->text.find(want[i].info), std::string::npos) << info->text;
+        EXPECT_NE(info->text.find(want[i].extra), std::string::npos) << info->text;
+        EXPECT_EQ(row.Find("When")->GetComponent<engine::Text>()->text, want[i].when);
+    }
+    EXPECT_TRUE(Visible("WishtoryView/Panel/Summary"));
+    EXPECT_EQ(TextOf("Summary"), "5 wishes · 5★: 2 · 4★: 1 · average pity per 5★: 76");
+
+    Tap("WishDrop");
+    ASSERT_TRUE(host->events().Click(*Find("WishDrop")->GetComponent<engine::Dropdown>()->ListItem(2)).ok);
+    host->Frames(1);
+    EXPECT_EQ(TextOf("Summary"), "2 wishes · 5★: 2 · 4★: 0 · average pity per 5★: 72.5");
+    EXPECT_NE(History().spawnedItems[0]->Find("Info")->GetComponent<engine::Text>()->text.find("50/50 won"),
+              std::string::npos);
+
+    // Nothing to sum up on an empty history.
+    main->ShowWishtory("standard", 0);
+    host->Frames(1);
+    EXPECT_FALSE(Visible("WishtoryView/Panel/Summary"));
 }
 
 TEST_F(WishtoryTest, CloseHidesThePanel) {

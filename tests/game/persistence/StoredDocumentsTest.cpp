@@ -62,6 +62,54 @@ TEST(StoredDocuments, APullHistoryKeepsBothListsAndLeavesOutTheOneNeverSet) {
     EXPECT_EQ(docs::ToHistory(g), general);
 }
 
+// A history written before pulls kept their details: the record reads with
+// defaults for every pull, and the next wish pads the lists so that each
+// entry again stands at its pull's index.
+TEST(StoredDocuments, AnEarlierHistoryReadsWithDefaultsAndGrowsAligned) {
+    const Json old = Json::parse(R"({"_id": "limited", "BannerType": "limited", "PulledItems": [1000, 17, 4]})");
+    BannerHistory h = docs::ToHistory(old);
+    EXPECT_EQ(h.PulledItems, (std::vector<std::int32_t>{1000, 17, 4}));
+    EXPECT_FALSE(h.PulledAt || h.Pity || h.FiftyFifty);
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(h.DetailsOf(i), PullDetails{}) << i;
+    // Saved unchanged, it keeps its old shape.
+    EXPECT_EQ(docs::FromHistory(h), old);
+
+    h.AppendPull(60, PullDetails{1'766'400'000'123, 77, "radiance"});
+    const Json doc = docs::FromHistory(h);
+    EXPECT_EQ(doc, Json::parse(R"({"_id": "limited", "BannerType": "limited", "PulledItems": [1000, 17, 4, 60],
+        "PulledAt": [0, 0, 0, 1766400000123], "Pity": [0, 0, 0, 77], "FiftyFifty": ["", "", "", "radiance"]})"))
+        << doc.dump();
+    const BannerHistory back = docs::ToHistory(doc);
+    EXPECT_EQ(back, h);
+    EXPECT_EQ(back.DetailsOf(1), PullDetails{});
+    EXPECT_EQ(back.DetailsOf(3), (PullDetails{1'766'400'000'123, 77, "radiance"}));
+}
+
+// Lists of another length than PulledItems (cut short, or edited) end with
+// the newest pull; an entry that cannot be read stays in its place as "not
+// known" instead of moving the older details onto the wrong pulls.
+TEST(StoredDocuments, PullDetailsStayWithTheirPulls) {
+    const BannerHistory h = docs::ToHistory(Json::parse(R"({"BannerType": "weapon", "PulledItems": [1, 2, 3, 4],
+        "Pity": [5, "x", 7], "FiftyFifty": ["a", "b", "c", "d", "won", 9], "PulledAt": [-1.5]})"));
+    ASSERT_TRUE(h.Pity);
+    EXPECT_EQ(*h.Pity, (std::vector<std::int32_t>{5, 0, 7}));
+    struct Case {
+        std::size_t pull;
+        PullDetails want;
+    };
+    for (const Case& c : {Case{0, {0, 0, "c"}}, Case{1, {0, 5, "d"}}, Case{2, {0, 0, "won"}}, Case{3, {0, 7, ""}},
+                         Case{4, {}}}) {
+        EXPECT_EQ(h.DetailsOf(c.pull), c.want) << "pull " << c.pull;
+    }
+    BannerHistory grown = h;
+    grown.AppendPull(5, PullDetails{9, 1, ""});
+    EXPECT_EQ(grown.Pity->size(), 5u);
+    EXPECT_EQ(grown.FiftyFifty->size(), 5u);
+    EXPECT_EQ(grown.PulledAt->size(), 5u);
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(grown.DetailsOf(i), h.DetailsOf(i)) << i;
+    EXPECT_EQ(grown.DetailsOf(4), (PullDetails{9, 1, ""}));
+}
+
 // Older and newer builds share the files: what is missing or of another
 // type keeps the empty record's value, and what is unknown is ignored.
 TEST(StoredDocuments, ReadingIsForgiving) {

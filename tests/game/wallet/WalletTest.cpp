@@ -138,5 +138,32 @@ TEST_F(WalletTest, GiftsAddToTheirBalanceAndStopAtTheTop) {
     EXPECT_EQ(Stored(), (Balances{kMax, 0, kMax, 0})) << "a balance never wraps round to a negative one";
 }
 
+TEST_F(WalletTest, EarningsAddToTheirCurrencyOnlyAndNeverTakeAway) {
+    struct Case {
+        const char* what;
+        Balances before;
+        Currency currency;
+        std::int64_t amount;
+        Outcome outcome;
+        Balances after;
+    };
+    const Case cases[] = {
+        {"a slime's drop", {28800, 3, 7, 8}, Currency::Primos, 5, Outcome::Done, {28805, 3, 7, 8}},
+        {"a boss's drop", {0, 0, 0, 0}, Currency::Primos, 12, Outcome::Done, {12, 0, 0, 0}},
+        {"starglitter", {10, 3, 0, 0}, Currency::Starglitter, 4, Outcome::Done, {10, 7, 0, 0}},
+        {"nothing earned", {10, 3, 1, 1}, Currency::Primos, 0, Outcome::Done, {10, 3, 1, 1}},
+        {"a negative earning", {10, 3, 1, 1}, Currency::Primos, -5, Outcome::CannotPay, {10, 3, 1, 1}},
+        {"up to the top", {kMax - 5, 0, 0, 0}, Currency::Primos, 5, Outcome::Done, {kMax, 0, 0, 0}},
+        {"past the top", {kMax - 5, 0, 0, 0}, Currency::Primos, 12, Outcome::Done, {kMax, 0, 0, 0}},
+        // 2^32 + 5 would be 5 once cut to 32 bits.
+        {"an amount past 32 bits", {100, 0, 0, 0}, Currency::Primos, (std::int64_t{1} << 32) + 5, Outcome::Done, {kMax, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        Put(c.before);
+        EXPECT_EQ(Wallet(prefs()).Earn(c.currency, c.amount).outcome, c.outcome) << c.what;
+        EXPECT_EQ(Stored(), c.after) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace game

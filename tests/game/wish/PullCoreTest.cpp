@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "engine/core/Random.h"
 #include "game/wish/PullCore.h"
 
@@ -327,6 +329,29 @@ TEST(PullPools, ReadinessPerBannerKind) {
     EXPECT_TRUE(PoolsReady({BannerKind::Standard, 711}, p));
     p[Pool::StandardWep3] = 0;
     EXPECT_FALSE(PoolsReady({BannerKind::Standard, 711}, p));
+}
+
+// The rates list shows only what CanDraw allows, so it must match the rules
+// both ways: a long seeded run per banner kind draws from exactly those pools
+// (guarantees and the course included, so every branch is reached).
+TEST(PullPools, CanDrawMatchesThePoolsTheRulesUse) {
+    for (const BannerKind kind : {BannerKind::Limited, BannerKind::Weapon, BannerKind::Standard}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        std::array<bool, kPoolCount> seen{};
+        engine::FastRng rng(7);
+        const BannerRules b{kind, 711.0f};
+        const PoolSizes pools = FullPools();
+        for (int course = 0; course <= 1; ++course) {
+            PullState s;
+            s.selectedWep = course;
+            for (int wish = 0; wish < 20000; ++wish) {
+                WishChances w;
+                for (int i = 0; i < 10; ++i) seen[static_cast<std::size_t>(Pull(s, w, b, pools, rng).pool)] = true;
+            }
+        }
+        for (int pool = 0; pool < kPoolCount; ++pool)
+            EXPECT_EQ(seen[static_cast<std::size_t>(pool)], CanDraw(kind, static_cast<Pool>(pool))) << "pool " << pool;
+    }
 }
 
 }  // namespace

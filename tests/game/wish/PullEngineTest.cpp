@@ -190,6 +190,56 @@ TEST_F(PullEngineTest, TenPullWithTheSameNewItemTwice) {
     EXPECT_EQ(keys::Pity4("limited").Get(Store().Prefs()), 8);
 }
 
+// Every pull stores when it was made, the pity at which it came and how a
+// 5-star's 50/50 went, beside the ids an earlier build stored without them.
+TEST_F(PullEngineTest, EachPullKeepsItsTimePityAndFiftyFifty) {
+    BannerHistory earlier;
+    earlier.BannerType = "limited";
+    earlier.PulledItems = std::vector<std::int32_t>{1000, 1000};
+    Db().SavePullHistory(earlier);
+
+    struct Wish {
+        const char* type;
+        int pity5, pity4;  // stored before the wish; -1 leaves the counter as it is
+        std::vector<float> units;
+        int pulls;
+    };
+    const Wish wishes[] = {
+        {"limited", 88, -1, {0.9f, 0.9f, 0.9f, 0.5f, 0.9f}, 3},  // 3-star at 89, hard pity lost (no rescue), 3-star at 1
+        {"limited", 89, -1, {0.9f, 0.2f}, 1},                    // after the loss: featured for sure
+        {"limited", 89, -1, {0.9f, 0.9f, 0.05f}, 1},             // lost coin won back by capturing radiance
+        {"limited", 89, -1, {0.9f, 0.3f}, 1},                    // a won coin
+        {"limited", -1, 9, {0.5f, 0.9f, 0.1f}, 1},               // a 4-star at its pity 10
+        {"weapon", 79, -1, {0.9f, 0.9f, 0.9f}, 1},               // a standard weapon
+        {"weapon", 79, -1, {0.9f, 0.9f, 0.9f}, 1},               // after it: featured for sure
+        {"weapon", 79, -1, {0.9f, 0.9f, 0.1f}, 1},               // a featured weapon straight away
+    };
+    for (const Wish& w : wishes) {
+        if (w.pity5 >= 0) keys::Pity5(w.type).Set(Prefs(), w.pity5);
+        if (w.pity4 >= 0) keys::Pity4(w.type).Set(Prefs(), w.pity4);
+        engine.SetBannerType(w.type);
+        for (float u : w.units) script_->PushUnit(u);
+        Indices(w.pulls);
+        ASSERT_TRUE(engine.OnWish(w.pulls)) << w.type;
+        EXPECT_EQ(script_->UnitsLeft(), 0u);
+    }
+
+    const std::int64_t at = 1'766'400'000'123;
+    const auto limited = Db().ReadPullHistory("limited");
+    ASSERT_TRUE(limited && limited->PulledItems);
+    EXPECT_EQ(*limited->PulledItems, (std::vector<std::int32_t>{1000, 1000, 1000, 17, 1000, 60, 60, 60, 4}));
+    EXPECT_EQ(limited->Pity, (std::vector<std::int32_t>{0, 0, 89, 90, 1, 90, 90, 90, 10}));
+    EXPECT_EQ(limited->FiftyFifty,
+              (std::vector<std::string>{"", "", "", "lost", "", "guaranteed", "radiance", "won", ""}));
+    EXPECT_EQ(limited->PulledAt, (std::vector<std::int64_t>{0, 0, at, at, at, at, at, at, at}));
+
+    const auto weapon = Db().ReadPullHistory("weapon");
+    ASSERT_TRUE(weapon && weapon->PulledItems);
+    EXPECT_EQ(*weapon->PulledItems, (std::vector<std::int32_t>{1040, 1052, 1052}));
+    EXPECT_EQ(weapon->Pity, (std::vector<std::int32_t>{80, 80, 80}));
+    EXPECT_EQ(weapon->FiftyFifty, (std::vector<std::string>{"lost", "guaranteed", "won"}));
+}
+
 TEST_F(PullEngineTest, RescuedFiveStarStartsTheFiveStarAnimationWithTheFlag) {
     keys::Pity5("limited").Set(Prefs(), 89);
     engine.SetBannerType("limited");

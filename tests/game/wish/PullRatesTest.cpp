@@ -8,7 +8,7 @@
 
 #include "engine/core/Random.h"
 #include "game/wish/PullCore.h"
-#include "tests/game/wish/ExactRates.h"
+#include "game/wish/ExactRates.h"
 
 namespace game::pulls {
 namespace {

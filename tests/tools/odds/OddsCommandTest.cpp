@@ -15,7 +15,7 @@
 #include "tools/odds/OddsSaveReader.h"
 #include "platform/storage/PrefStore.h"
 #include "platform/storage/Storage.h"
-#include "tests/game/wish/ExactRates.h"
+#include "game/wish/ExactRates.h"
 #include "tests/platform/storage/EarlierLayout.h"
 #include "tests/platform/storage/TempDir.h"
 
