@@ -224,10 +224,15 @@ protected:
         current = Content();
     }
 
+    // Save files whose name holds `part`; a file's log and index travel with
+    // it and are not counted apart.
     int FilesNamed(const std::string& part) {
         int n = 0;
-        for (const auto& e : fs::directory_iterator(dir.path()))
-            n += e.path().filename().string().find(part) != std::string::npos;
+        for (const auto& e : fs::directory_iterator(dir.path())) {
+            const std::string name = e.path().filename().string();
+            const bool companion = name.ends_with("-wal") || name.ends_with("-shm");
+            n += !companion && name.find(part) != std::string::npos;
+        }
         return n;
     }
 

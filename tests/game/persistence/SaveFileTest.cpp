@@ -164,7 +164,6 @@ TEST_F(SaveFileTest, ADocumentTheStorageRefusesLeavesTheOldSaveWhole) {
         st->General().GetCollection("MyBannerHistory").EnsureIndex("BannerType");
         ASSERT_TRUE(st->CommitFrame());
     }
-    const auto bytes = SaveBytes(to);
     {
         auto st = OpenFolder(to);
         std::string error;
@@ -173,7 +172,8 @@ TEST_F(SaveFileTest, ADocumentTheStorageRefusesLeavesTheOldSaveWhole) {
         ExpectSameContent(platform::storage::ReadSaveContent(*st), before);
         EXPECT_FALSE(st->SavingFails());
     }
-    EXPECT_EQ(SaveBytes(to), bytes);
+    // Not the bytes: every open writes its turn into the files' stamps (and
+    // the pages come out re-encrypted), so only what they hold can be compared.
     auto reopened = OpenFolder(to);
     ExpectSameContent(platform::storage::ReadSaveContent(*reopened), before);
 }
