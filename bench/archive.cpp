@@ -5,8 +5,11 @@
 //                the frame drawn. Goal: at most 50 ms.
 //   LaterShow    closing and opening again, with its frame. Goal: at most
 //                10 ms.
-//   ScrollFrame  one frame while the character grid scrolls. Goal: the
-//                worst frame ("worst_ms") at most 16 ms.
+//   ScrollFrame  one frame while the character grid scrolls, drawn to the
+//                off-screen canvas; the grid is swept from the top, so rows
+//                appear for the first time as a player's first scroll
+//                shows them. Goal: the worst frame ("worst_ms") at most
+//                16 ms.
 //   DollDraw     drawing a 20-layer doll with its pictures loaded. Goal: at
 //                most 1 ms.
 
@@ -145,7 +148,8 @@ void ScrollFrame(benchmark::State& state) {
     for (int i = 0; i < 600 && (i < 10 || app::SpriteStreamer::Pending() > 0); ++i) game.host->Frames(1);
     auto* scroll = game.Archive()->CharScroll.get();
     float direction = -40.0f;
-    double worst = 0;
+    double worst = 0, total = 0;
+    int over = 0, frames = 0;
     for (auto _ : state) {
         if (scroll->verticalNormalizedPosition() <= 0.001f) direction = 40.0f;
         if (scroll->verticalNormalizedPosition() >= 0.999f) direction = -40.0f;
@@ -154,9 +158,14 @@ void ScrollFrame(benchmark::State& state) {
         game.host->Frames(1);
         const double ms = Ms(t0);
         worst = std::max(worst, ms);
+        total += ms;
+        over += ms > 16.0 ? 1 : 0;
+        ++frames;
         state.SetIterationTime(ms / 1000.0);
     }
+    state.counters["mean_ms"] = frames > 0 ? total / frames : 0;
     state.counters["worst_ms"] = worst;
+    state.counters["over_16ms"] = over;
     game.Stop();
 }
 BENCHMARK(ScrollFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);

@@ -4,14 +4,19 @@
 //                 the name, the result record and its doll. Goal: at most
 //                 2 ms, so it lands in the frame it was pressed in.
 //   BlinkFrame    one frame of the breeder with five dolls blinking and
-//                 glancing. Goal: the worst frame ("worst_ms") at most 16 ms.
+//                 glancing, drawn to the off-screen canvas. Goal: the worst
+//                 frame ("worst_ms") at most 16 ms.
 //   SaveFrame     saving the result into a free slot and the frame that
-//                 commits it. Goal: at most 16 ms, one frame.
+//                 commits it, the save panel open for a quarter second
+//                 before. Goal: at most 16 ms, one frame. "cpu_ms" and
+//                 "cpu_worst_ms" are the main thread's own time in it, the
+//                 rest of the wall time is the commit waiting on the disk.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -40,6 +45,14 @@ using glimmer_bench::TempFolder;
 
 using Clock = std::chrono::steady_clock;
 double Ms(Clock::time_point since) { return std::chrono::duration<double, std::milli>(Clock::now() - since).count(); }
+
+// The calling thread's own CPU time, in ms: what a frame costs apart from
+// waiting on the disk.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 struct Game {
     std::unique_ptr<engine::Host> host;
@@ -107,15 +120,21 @@ void BlinkFrame(benchmark::State& state) {
         state.SkipWithError("the game could not start");
         return;
     }
-    double worst = 0;
+    double worst = 0, total = 0;
+    int over = 0, frames = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         game.host->Frames(1);
         const double ms = Ms(t0);
         worst = std::max(worst, ms);
+        total += ms;
+        over += ms > 16.0 ? 1 : 0;
+        ++frames;
         state.SetIterationTime(ms / 1000.0);
     }
+    state.counters["mean_ms"] = frames > 0 ? total / frames : 0;
     state.counters["worst_ms"] = worst;
+    state.counters["over_16ms"] = over;
     state.counters["dolls"] = 5;
     game.Stop();
 }
@@ -129,14 +148,25 @@ void SaveFrame(benchmark::State& state) {
     }
     auto* view = game.Breeder();
     std::int32_t slot = game::ids::kFirstBred;
+    double worst = 0, cpu = 0, cpuWorst = 0;
+    int frames = 0;
     for (auto _ : state) {
+        // Breed, look, open the save panel and choose a slot: half a second
+        // at the quickest, as a player's taps go.
         view->Breed();
+        game.host->Frames(15);
         view->OpenSavePanel();
-        game.host->Frames(1);
+        game.host->Frames(15);
         const auto t0 = Clock::now();
+        const double c0 = ThreadCpuMs();
         view->confirmSave(slot);
         game.host->Frames(1);  // the frame's commit
-        state.SetIterationTime(Ms(t0) / 1000.0);
+        const double ms = Ms(t0), own = ThreadCpuMs() - c0;
+        state.SetIterationTime(ms / 1000.0);
+        worst = std::max(worst, ms);
+        cpu += own;
+        cpuWorst = std::max(cpuWorst, own);
+        ++frames;
         slot = slot + 1 < game::ids::kFirstBred + game::ids::kBredSlots ? slot + 1 : game::ids::kFirstBred;
         // Keep the next slot free: clear it through the breeder.
         if (game.Main()->CursedCharRef.count(slot)) {
@@ -146,6 +176,9 @@ void SaveFrame(benchmark::State& state) {
             game.host->Frames(1);
         }
     }
+    state.counters["worst_ms"] = worst;
+    state.counters["cpu_ms"] = frames > 0 ? cpu / frames : 0;
+    state.counters["cpu_worst_ms"] = cpuWorst;
     game.Stop();
 }
 BENCHMARK(SaveFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(100);

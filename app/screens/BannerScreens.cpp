@@ -11,6 +11,7 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayerCache.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
@@ -38,6 +39,7 @@ void BuildPortraitTile(GameObject& tile, game::BannerHost* host, float size) {
     // a default picture start on it.
     GameObject& doll = Node(tile, "CursedDoll", 0, 0, size, size);
     doll.AddComponent<engine::RectMask>();
+    doll.AddComponent<engine::LayerCache>();  // a long grid of bred tiles scrolls smoothly
     struct Layer {
         const char* part;
         const char* fallback;

@@ -7,6 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayerCache.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "game/breeder/DollHolder.h"
@@ -69,6 +70,9 @@ game::DollHolder2D& BuildDoll2D(GameObject& parent, const std::string& name, flo
 
     GameObject& fit = FitCanvas(root, w, h);
     GameObject& doll = Stretched(fit, "Doll");
+    // Sixteen layers blended each frame cost more than the rest of a
+    // screen: the doll is drawn as one picture while it holds still.
+    doll.AddComponent<engine::LayerCache>();
     // Layers stay hidden until their picture arrives: an empty one would
     // draw as a blank block.
     auto layer = [](GameObject& under, const char* part) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <numbers>
 
 #include "engine/render/ImageDecode.h"
@@ -53,22 +54,28 @@ SdlTexture::SdlTexture(SDL_Texture* texture, int width, int height, std::shared_
 SdlTexture::~SdlTexture() {
     // A destroyed renderer has already freed every texture it made.
     if (rendererAlive_ && *rendererAlive_) {
-        DropScaledCopy();
+        DropScaledCopies();
         if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    } else if (scaled_.pixels != nullptr) {
-        SDL_FreeSurface(scaled_.pixels);  // a plain surface of ours, not the renderer's
+    } else {
+        for (auto& c : scaled_)
+            if (c.pixels != nullptr) SDL_FreeSurface(c.pixels);  // a plain surface of ours, not the renderer's
     }
 }
 
-void SdlTexture::DropScaledCopy() {
-    if (scaled_.texture != nullptr || scaled_.pixels != nullptr) {
-        if (scaled_.texture != nullptr) SDL_DestroyTexture(scaled_.texture);
-        if (scaled_.pixels != nullptr) SDL_FreeSurface(scaled_.pixels);
-        if (scaled_.budget) *scaled_.budget -= static_cast<std::size_t>(scaled_.width) * static_cast<std::size_t>(scaled_.height);
-    }
-    scaled_.texture = nullptr;
-    scaled_.pixels = nullptr;
-    scaled_.width = scaled_.height = 0;
+void SdlTexture::DropScaledCopy(ScaledCopy& c) {
+    if (c.texture != nullptr) SDL_DestroyTexture(c.texture);
+    if (c.pixels != nullptr) SDL_FreeSurface(c.pixels);
+    if (budget_) *budget_ -= static_cast<std::size_t>(c.width) * static_cast<std::size_t>(c.height);
+    c = ScaledCopy{};
+}
+
+void SdlTexture::DropScaledCopies() {
+    for (auto& c : scaled_) DropScaledCopy(c);
+    scaled_.clear();
+}
+
+FlatPicture::~FlatPicture() {
+    if (pixels_ != nullptr) SDL_FreeSurface(pixels_);
 }
 
 // --- creation
@@ -165,6 +172,7 @@ Renderer::~Renderer() {
 
 void Renderer::BeginFrame(Color clear) {
     ++frameCount_;
+    preparedPixels_ = 0;
     if (canvasTarget_ != nullptr) SDL_SetRenderTarget(renderer_, canvasTarget_);
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -422,6 +430,7 @@ void Renderer::DrawTexture(const Texture& texture, const Rect* src, const Rect& 
         }
         // The plain copy: the flipping variant makes temporary surfaces on
         // the software renderer.
+        if (software_ && src == nullptr) ++directStretches_;
         if (clearPending_) ClearNow();
         if (opaque) SDL_SetTextureBlendMode(t->Handle(), SDL_BLENDMODE_NONE);
         SDL_RenderCopyF(renderer_, t->Handle(), src != nullptr ? &s : nullptr, &d);
@@ -581,11 +590,13 @@ std::shared_ptr<Texture> Renderer::Upload(const DecodedImage& image, std::string
         const std::size_t pixels = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
         if (*scaledPixels_ + pixels <= kScaledBudgetPixels)
             if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0)) {
-                sdl.scaled_.pixels = argb;
-                sdl.scaled_.width = image.width;
-                sdl.scaled_.height = image.height;
-                sdl.scaled_.madeOnFrame = 0;  // not a size settled on: any first draw may replace it
-                sdl.scaled_.budget = scaledPixels_;
+                sdl.scaled_.reserve(SdlTexture::kMaxScaledCopies);
+                auto& c = sdl.scaled_.emplace_back();
+                c.pixels = argb;
+                c.width = image.width;
+                c.height = image.height;
+                c.fromUpload = true;  // not a size settled on: a first draw at another size gets its copy at once
+                sdl.budget_ = scaledPixels_;
                 *scaledPixels_ += pixels;
             }
     }
@@ -628,23 +639,76 @@ std::shared_ptr<Texture> Renderer::UploadSurface(SDL_Surface* surface, std::stri
     return texture;
 }
 
+namespace {
+
+// About a second of frames: how long a scaled copy's making or use counts as recent.
+constexpr std::uint64_t kSettleFrames = 60;
+// Pixels of copies and flattened stacks made ahead per frame (about 3 ms).
+constexpr std::size_t kPreparedPixelsPerFrame = 384 * 1024;
+
+}  // namespace
+
 const SdlTexture::ScaledCopy* Renderer::ScaledCopyFor(const SdlTexture& t, int w, int h) {
     if (w <= 0 || h <= 0) return nullptr;
-    auto& c = t.scaled_;
-    const bool held = c.texture != nullptr || c.pixels != nullptr;
-    if (held && c.width == w && c.height == h) return &c;
+    for (auto& held : t.scaled_)
+        if (held.width == w && held.height == h) {
+            held.usedOnFrame = frameCount_;
+            return &held;
+        }
     // Off-screen, even a picture drawn at its own size is blended faster by
     // our loop than by SDL's; in a window, SDL's own copy is the fast one.
     if (w == t.Width() && h == t.Height() && !Headless()) return nullptr;
-    // A size that changed within a second of the last copy is an animation:
-    // stretch directly, and make a copy only once the size has settled, so
-    // an animation never pays for a copy per frame.
-    constexpr std::uint64_t kSettleFrames = 60;
-    if (c.madeOnFrame != 0 && frameCount_ - c.madeOnFrame < kSettleFrames) return nullptr;
+    // A size drawn on the frame before too has settled; one new every frame
+    // is an animation, which is stretched directly so that it never pays for
+    // a copy per frame. A picture with no copy made within the last second
+    // (one just shown, or shown at a new size) gets its copy at once.
+    bool settled = true;
+    for (const auto& held : t.scaled_) settled = settled && (held.fromUpload || frameCount_ - held.madeOnFrame >= kSettleFrames);
+    bool askedBefore = false;
+    SdlTexture::AskedSize* slot = &t.asked_[0];
+    for (auto& a : t.asked_) {
+        if (a.width == w && a.height == h) {
+            settled = settled || a.frame + 1 == frameCount_;
+            askedBefore = true;
+            slot = &a;
+            break;
+        }
+        if (a.frame < slot->frame) slot = &a;
+    }
+    if (!settled) {
+        *slot = {w, h, frameCount_};
+        return nullptr;
+    }
+    // Sizes that settle only briefly (a slow tween) make at most a few
+    // copies a second.
+    constexpr std::size_t kCopiesPerSettle = SdlTexture::kMaxScaledCopies;
+    std::size_t recent = 0;
+    for (const auto& held : t.scaled_) recent += !held.fromUpload && frameCount_ - held.madeOnFrame < kSettleFrames ? 1 : 0;
+    if (recent >= kCopiesPerSettle) {
+        *slot = {w, h, frameCount_};
+        return nullptr;
+    }
+    const SdlTexture::ScaledCopy* made = MakeScaledCopy(t, w, h);
+    if (made != nullptr && askedBefore) *slot = SdlTexture::AskedSize{};  // it has a copy now
+    return made;
+}
+
+const SdlTexture::ScaledCopy* Renderer::MakeScaledCopy(const SdlTexture& t, int w, int h) {
+    // Room for the copy: the one longest unused once it has gone a second
+    // unseen (a size the picture left), else a free place, else that one
+    // still, unless every copy is drawn this frame or the last.
+    SdlTexture::ScaledCopy* reuse = nullptr;
+    for (auto& held : t.scaled_)
+        if (reuse == nullptr || held.usedOnFrame < reuse->usedOnFrame) reuse = &held;
+    if (reuse != nullptr && reuse->usedOnFrame + kSettleFrames > frameCount_) {
+        if (t.scaled_.size() < SdlTexture::kMaxScaledCopies) reuse = nullptr;
+        else if (reuse->usedOnFrame + 1 >= frameCount_) return nullptr;
+    }
     // Copies are a cache: past the budget, draw directly instead.
     const std::size_t pixels = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
-    const std::size_t heldPixels = held ? static_cast<std::size_t>(c.width) * static_cast<std::size_t>(c.height) : 0;
-    if (*scaledPixels_ - heldPixels + pixels > kScaledBudgetPixels) return nullptr;
+    const std::size_t freed =
+        reuse != nullptr ? static_cast<std::size_t>(reuse->width) * static_cast<std::size_t>(reuse->height) : 0;
+    if (*scaledPixels_ - freed + pixels > kScaledBudgetPixels) return nullptr;
 
     SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (copy == nullptr) return nullptr;
@@ -674,9 +738,16 @@ const SdlTexture::ScaledCopy* Renderer::ScaledCopyFor(const SdlTexture& t, int w
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     ApplyClip();  // a change of target resets the clip
 
-    const_cast<SdlTexture&>(t).DropScaledCopy();
+    if (reuse != nullptr) {
+        const_cast<SdlTexture&>(t).DropScaledCopy(*reuse);
+    } else {
+        t.scaled_.reserve(SdlTexture::kMaxScaledCopies);  // copies handed out stay where they are
+        reuse = &t.scaled_.emplace_back();
+    }
     *scaledPixels_ += pixels;
-    c.budget = scaledPixels_;
+    t.budget_ = scaledPixels_;
+    ++scaledCopiesMade_;
+    auto& c = *reuse;
     if (readBack != nullptr) {
         SDL_DestroyTexture(copy);
         c.pixels = readBack;
@@ -687,7 +758,119 @@ const SdlTexture::ScaledCopy* Renderer::ScaledCopyFor(const SdlTexture& t, int w
     c.width = w;
     c.height = h;
     c.madeOnFrame = frameCount_;
+    c.usedOnFrame = frameCount_;
     return &c;
+}
+
+void Renderer::PrepareScaledCopy(const Texture& texture, const Rect& dst) {
+    if (!software_) return;
+    const auto* t = dynamic_cast<const SdlTexture*>(&texture);
+    if (t == nullptr || t->Handle() == nullptr) return;
+    const int w = static_cast<int>(std::lround(dst.w));
+    const int h = static_cast<int>(std::lround(dst.h));
+    if (w <= 0 || h <= 0 || (w == t->Width() && h == t->Height() && !Headless())) return;
+    for (const auto& held : t->scaled_)
+        if (held.width == w && held.height == h) return;
+    // A share of each frame only: the frame being drawn comes first.
+    const std::size_t pixels = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    if (preparedPixels_ + pixels > kPreparedPixelsPerFrame) return;
+    preparedPixels_ += pixels;
+    MakeScaledCopy(*t, w, h);
+}
+
+bool Renderer::Flatten(const std::vector<Layer>& layers, FlatPicture& out) {
+    if (surface_ == nullptr) return false;
+    struct Placed {
+        const SDL_Surface* pixels;
+        SDL_Rect at;
+        pixels::Tint tint;
+    };
+    static std::vector<Placed> placed;  // main thread only: a steady frame allocates nothing
+    placed.clear();
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    for (const Layer& l : layers) {
+        const auto* t = dynamic_cast<const SdlTexture*>(l.texture);
+        if (t == nullptr || t->Handle() == nullptr || l.tint.a <= 0.0f || l.dst.w <= 0.0f || l.dst.h <= 0.0f) continue;
+        // Placed exactly as DrawTexture places a plain picture.
+        const SDL_Rect at{static_cast<int>(std::lround(l.dst.x)), static_cast<int>(std::lround(l.dst.y)),
+                          static_cast<int>(std::lround(l.dst.w)), static_cast<int>(std::lround(l.dst.h))};
+        const auto* copy = ScaledCopyFor(*t, at.w, at.h);
+        if (copy == nullptr || copy->pixels == nullptr) return false;
+        const SDL_Color c = ToSdl(l.tint);
+        placed.push_back({copy->pixels, at, {c.r, c.g, c.b, c.a}});
+        if (placed.size() == 1) {
+            x0 = at.x, y0 = at.y, x1 = at.x + at.w, y1 = at.y + at.h;
+        } else {
+            x0 = std::min(x0, at.x), y0 = std::min(y0, at.y);
+            x1 = std::max(x1, at.x + at.w), y1 = std::max(y1, at.y + at.h);
+        }
+    }
+    const int w = x1 - x0, h = y1 - y0;
+    if (placed.empty() || w <= 0 || h <= 0) {
+        if (out.pixels_ != nullptr) SDL_FreeSurface(out.pixels_);
+        out.pixels_ = nullptr;
+        return true;  // nothing to draw, which is what the layers draw too
+    }
+    if (out.pixels_ == nullptr || out.pixels_->w != w || out.pixels_->h != h) {
+        SDL_Surface* fresh = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (fresh == nullptr) return false;
+        if (out.pixels_ != nullptr) SDL_FreeSurface(out.pixels_);
+        out.pixels_ = fresh;
+    }
+    SDL_Surface& flat = *out.pixels_;
+    auto* base = static_cast<std::uint8_t*>(flat.pixels);
+    for (int y = 0; y < h; ++y) std::memset(base + static_cast<std::ptrdiff_t>(y) * flat.pitch, 0, static_cast<std::size_t>(w) * 4);
+    // Source-over onto clear pixels leaves colour times alpha: the stack
+    // with its alpha premultiplied, whatever order of translucent layers.
+    for (const Placed& p : placed) {
+        const auto* src = static_cast<const std::uint8_t*>(p.pixels->pixels);
+        for (int y = 0; y < p.at.h; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(p.at.y - y0 + y) * flat.pitch);
+            pixels::BlendRow(row + (p.at.x - x0), reinterpret_cast<const std::uint32_t*>(src + static_cast<std::ptrdiff_t>(y) * p.pixels->pitch),
+                             p.at.w, p.tint);
+        }
+    }
+    // Back to straight alpha, which the canvas blend expects.
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * flat.pitch);
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t px = row[x];
+            const std::uint32_t a = px >> 24;
+            if (a == 0 || a == 255) continue;
+            auto un = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a); };
+            row[x] = (a << 24) | (un((px >> 16) & 0xFF) << 16) | (un((px >> 8) & 0xFF) << 8) | un(px & 0xFF);
+        }
+    }
+    out.x_ = x0 - static_cast<int>(std::lround(layers.front().dst.x));
+    out.y_ = y0 - static_cast<int>(std::lround(layers.front().dst.y));
+    return true;
+}
+
+bool Renderer::FlattenAhead(const std::vector<Layer>& layers, FlatPicture& out) {
+    if (surface_ == nullptr) return false;
+    std::size_t pixels = 0;
+    for (const Layer& l : layers) {
+        PrepareScaledCopy(*l.texture, l.dst);
+        const int w = static_cast<int>(std::lround(l.dst.w)), h = static_cast<int>(std::lround(l.dst.h));
+        if (w <= 0 || h <= 0) continue;
+        // Every copy must be there already: Flatten must not make one outside the share.
+        const auto* t = dynamic_cast<const SdlTexture*>(l.texture);
+        if (t == nullptr) continue;
+        bool held = false;
+        for (const auto& c : t->scaled_) held = held || (c.width == w && c.height == h && c.pixels != nullptr);
+        if (!held) return false;
+        pixels += static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    }
+    if (preparedPixels_ + pixels > kPreparedPixelsPerFrame) return false;
+    preparedPixels_ += pixels;
+    return Flatten(layers, out);
+}
+
+void Renderer::DrawFlat(const FlatPicture& picture, const Rect& firstDst, float alpha) {
+    if (picture.pixels_ == nullptr || surface_ == nullptr || alpha <= 0.0f) return;
+    ++drawCalls_;
+    BlendPixels(*picture.pixels_, static_cast<int>(std::lround(firstDst.x)) + picture.x_,
+                static_cast<int>(std::lround(firstDst.y)) + picture.y_, Color(1, 1, 1, alpha), false);
 }
 
 void Renderer::BlendPixels(const SDL_Surface& src, int x, int y, Color tint, bool opaque) {

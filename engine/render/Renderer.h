@@ -51,25 +51,55 @@ public:
 private:
     friend class Renderer;
     // A software renderer stretches a picture on every draw, which costs far
-    // more than a plain copy. The renderer keeps one copy made at the size
-    // the picture was last drawn at; a picture whose size keeps changing
-    // (a scale tween) is drawn directly instead of being re-made each frame.
+    // more than a plain copy. The renderer keeps copies made at the sizes the
+    // picture is drawn at: a few of them, since one picture often shows at
+    // several sizes in the same frame (a doll's part on every doll of a
+    // screen). A size that keeps changing (a scale tween) is drawn directly
+    // instead of being re-made each frame.
     struct ScaledCopy {
         SDL_Texture* texture = nullptr;
         SDL_Surface* pixels = nullptr;  // off-screen: the copy's pixels, blended by our own loop
         int width = 0;
         int height = 0;
         std::uint64_t madeOnFrame = 0;
-        std::shared_ptr<std::size_t> budget;  // the renderer's count of pixels held in copies
+        std::uint64_t usedOnFrame = 0;
+        bool fromUpload = false;  // made from the picture's own pixels as it arrived
     };
-    void DropScaledCopy();
+    // A size drawn without a copy, and the last frame it was drawn at.
+    struct AskedSize {
+        int width = 0;
+        int height = 0;
+        std::uint64_t frame = 0;
+    };
+    static constexpr std::size_t kMaxScaledCopies = 8;
+    void DropScaledCopy(ScaledCopy& copy);
+    void DropScaledCopies();
 
     SDL_Texture* texture_;
     int width_;
     int height_;
     std::shared_ptr<bool> rendererAlive_;
     bool opaque_ = false;
-    mutable ScaledCopy scaled_;
+    mutable std::vector<ScaledCopy> scaled_;
+    mutable AskedSize asked_[kMaxScaledCopies];
+    mutable std::shared_ptr<std::size_t> budget_;  // the renderer's count of pixels held in copies
+};
+
+// Pictures blended together into one (Renderer::Flatten), to be drawn in a
+// single go while none of them changes. Holds its own pixels.
+class FlatPicture {
+public:
+    FlatPicture() = default;
+    ~FlatPicture();
+    FlatPicture(const FlatPicture&) = delete;
+    FlatPicture& operator=(const FlatPicture&) = delete;
+    bool Empty() const { return pixels_ == nullptr; }
+
+private:
+    friend class Renderer;
+    SDL_Surface* pixels_ = nullptr;  // straight alpha, as picture copies are
+    int x_ = 0;  // its top-left pixel's offset from the first layer's
+    int y_ = 0;
 };
 
 class Renderer {
@@ -100,6 +130,10 @@ public:
     void EndFrame();
     // Draw calls issued since creation; the benchmark and tests read it.
     std::uint64_t DrawCalls() const { return drawCalls_; }
+    // Software renderer only: pictures stretched on the spot, and scaled
+    // copies made, since creation (tests and benchmarks read them).
+    std::uint64_t DirectStretches() const { return directStretches_; }
+    std::uint64_t ScaledCopiesMade() const { return scaledCopiesMade_; }
 
     // --- primitives (canvas coordinates)
     void FillRect(const Rect& rect, Color color);
@@ -117,6 +151,33 @@ public:
     // Nine-slice: border widths in texture pixels, corners keep their size.
     void DrawSliced(const Texture& texture, const Rect& dst, Color tint, float left, float top, float right,
                     float bottom);
+
+    // One plain DrawTexture (whole picture, no flip) of a stack of pictures.
+    struct Layer {
+        const Texture* texture;
+        Rect dst;
+        Color tint;
+    };
+    // Off-screen only: blends `layers`, back to front, into `out` so that
+    // DrawFlat puts the same pixels on the canvas as drawing each of them
+    // would (within a step of rounding at translucent edges). False,
+    // leaving `out` as it was, when that cannot be done now (in a window,
+    // or a picture's copy at its size is not to be had this frame).
+    bool Flatten(const std::vector<Layer>& layers, FlatPicture& out);
+    // Flatten for a stack about to come into view: its copies made ahead
+    // and its blending counted in this frame's share of such work; false
+    // when the share is spent.
+    bool FlattenAhead(const std::vector<Layer>& layers, FlatPicture& out);
+    // Drawn with the stack moved by whole pixels: `firstDst` is where the
+    // first layer is now.
+    void DrawFlat(const FlatPicture& picture, const Rect& firstDst, float alpha);
+
+    // Software renderer: makes the copy a plain draw of `texture` at `dst`'s
+    // size would use, unless it is there already or this frame's share of
+    // such work is spent. For pictures about to come into view (the next
+    // tiles of a scrolled grid), so that their first frame costs no more
+    // than the others.
+    void PrepareScaledCopy(const Texture& texture, const Rect& dst);
 
     std::shared_ptr<Texture> LoadTexture(const std::string& path, std::string& error);
     // Main thread only: uploads pixels decoded elsewhere (see ImageDecode.h).
@@ -163,6 +224,8 @@ private:
     void CoverPixels(const std::uint8_t* coverage, int x, int y, int size, Color color);
     // The copy of `t` at w x h for plain blits, or null to draw `t` itself.
     const SdlTexture::ScaledCopy* ScaledCopyFor(const SdlTexture& t, int w, int h);
+    // Makes that copy now (null when there is no room for it).
+    const SdlTexture::ScaledCopy* MakeScaledCopy(const SdlTexture& t, int w, int h);
     // Source-over of a copy's pixels onto the off-screen canvas, clipped.
     void BlendPixels(const SDL_Surface& src, int x, int y, Color tint, bool opaque);
 
@@ -174,6 +237,9 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::vector<Rect> clips_;
     std::uint64_t drawCalls_ = 0;
+    std::uint64_t directStretches_ = 0;
+    std::uint64_t scaledCopiesMade_ = 0;
+    std::size_t preparedPixels_ = 0;  // copies made ahead this frame
     std::uint64_t id_ = NextId();
     static std::uint64_t NextId();
     bool ownsVideo_ = false;

@@ -39,6 +39,12 @@ public:
     // The canvas area this draw can touch, for redrawing only what changed;
     // false (the default) when it cannot be told beforehand.
     virtual bool DrawBounds(const CanvasFrame& /*frame*/, Rect& /*out*/) const { return false; }
+    // Called instead of Draw while the graphic lies just outside the visible
+    // area (a tile about to scroll in): lets it get ready to draw cheaply.
+    virtual void Prepare(Renderer& renderer, const CanvasFrame& frame) {
+        (void)renderer;
+        (void)frame;
+    }
     // The hit shape; the rect by default.
     virtual bool HitTest(const CanvasFrame& frame, Vec2 point) const { return frame.ToRect().Contains(point); }
 

@@ -63,6 +63,16 @@ bool Image::DrawBounds(const CanvasFrame& frame, Rect& out) const {
     return true;
 }
 
+void Image::Prepare(Renderer& renderer, const CanvasFrame& frame) {
+    if (!sprite || !sprite->texture || color.a <= 0.0f) return;
+    // The cases DrawShape hands to a plain DrawTexture of the whole picture.
+    if (type == Type::Filled && fillAmount < 1.0f) return;
+    if (sprite->source.w > 0 && sprite->source.h > 0) return;
+    const float* b = sprite->border;
+    if (type == Type::Sliced && (b[0] > 0 || b[1] > 0 || b[2] > 0 || b[3] > 0)) return;
+    renderer.PrepareScaledCopy(*sprite->texture, DrawRect(frame.ToRect()));
+}
+
 void Image::Draw(Renderer& renderer, const CanvasFrame& frame, float groupAlpha) {
     const Color c = DrawColor(groupAlpha);
     if (c.a <= 0.0f) return;

@@ -32,6 +32,8 @@ public:
     void StampDrawState(DrawStamp& stamp) const override;
     // Its rect, and its outline's offset around it.
     bool DrawBounds(const CanvasFrame& frame, Rect& out) const override;
+    // A picture drawn plainly has its copy at the drawn size made ahead.
+    void Prepare(Renderer& renderer, const CanvasFrame& frame) override;
 
     float FillAmount() const override { return fillAmount; }
     void SetFillAmount(float amount) override { fillAmount = amount < 0 ? 0 : (amount > 1 ? 1 : amount); }

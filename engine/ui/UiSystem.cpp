@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayerCache.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/SpriteRenderer.h"
 
@@ -67,6 +68,82 @@ void FindCover(GameObject& o, float alpha, std::size_t& counter, std::size_t& co
     for (std::size_t i = 0; i < o.childCount(); ++i) FindCover(o.child(i), a, counter, cover);
 }
 
+// A subtree lying this close outside the clip (up to three clips' sizes
+// away: a fling's second or so) may scroll in soon: its graphics get ready
+// instead of drawing.
+bool NearClip(const Rect& clip, const Rect& rect) {
+    const Rect band{clip.x - clip.w * 3, clip.y - clip.h * 3, clip.w * 7, clip.h * 7};
+    const Rect near = Intersect(band, rect);
+    return near.w > 0.0f && near.h > 0.0f;
+}
+
+bool GatherLayers(const GameObject& o, const CanvasFrame& frame, float alpha, std::vector<Renderer::Layer>& layers,
+                  std::size_t& counter);
+bool HasGraphic(const GameObject& o);
+
+void PrepareTree(GameObject& o, const CanvasFrame& frame, float alpha, Renderer& r) {
+    const float a = GroupAlpha(o, alpha);
+    if (a <= 0.0f) return;
+    if (auto* cache = o.GetComponent<LayerCache>(); cache != nullptr && cache->enabled() && !HasGraphic(o)) {
+        auto& layers = cache->Scratch();
+        layers.clear();
+        std::size_t counted = 0;
+        if (GatherLayers(o, frame, 1.0f, layers, counted)) {
+            cache->PrepareStack(layers, r);
+            return;
+        }
+    }
+    for (std::size_t i = 0; i < o.componentCount(); ++i) {
+        auto* g = dynamic_cast<Graphic*>(&o.component(i));
+        if (g != nullptr && g->enabled()) g->Prepare(r, frame);
+    }
+    for (std::size_t i = 0; i < o.childCount(); ++i) {
+        GameObject& child = o.child(i);
+        if (child.activeInHierarchy() && !child.pendingDestroy()) PrepareTree(child, frame.Child(child.rect()), a, r);
+    }
+}
+
+// The pictures of a subtree in draw order, as Image::Draw would draw them,
+// with `alpha` the groups' alpha below the cache; false when something in it
+// is not a plain picture (the subtree is then drawn as usual).
+bool GatherLayers(const GameObject& o, const CanvasFrame& frame, float alpha, std::vector<Renderer::Layer>& layers,
+                  std::size_t& counter) {
+    for (std::size_t i = 0; i < o.componentCount(); ++i) {
+        const auto* g = dynamic_cast<const Graphic*>(&o.component(i));
+        if (g == nullptr || !g->enabled()) continue;
+        const auto* img = dynamic_cast<const Image*>(g);
+        if (img == nullptr) return false;
+        ++counter;
+        Color c = img->color * img->stateTint();
+        c.a *= alpha;
+        if (c.a <= 0.0f) continue;
+        const auto& sprite = img->sprite;
+        if (!sprite) return false;  // a fill
+        if (!sprite->texture) continue;  // still loading: drawn as nothing
+        if (const auto* outline = o.GetComponent<Outline>(); outline != nullptr && outline->enabled()) return false;
+        if (img->type == Image::Type::Filled && img->fillAmount < 1.0f) return false;
+        if (sprite->source.w > 0 && sprite->source.h > 0) return false;
+        const float* b = sprite->border;
+        if (img->type == Image::Type::Sliced && (b[0] > 0 || b[1] > 0 || b[2] > 0 || b[3] > 0)) return false;
+        layers.push_back({sprite->texture.get(), img->DrawRect(frame.ToRect()), c});
+    }
+    for (std::size_t i = 0; i < o.childCount(); ++i) {
+        const GameObject& child = o.child(i);
+        if (!child.activeInHierarchy() || child.pendingDestroy()) continue;
+        const float a = GroupAlpha(child, alpha);
+        if (a <= 0.0f) continue;
+        if (HasMask(child)) return false;
+        if (!GatherLayers(child, frame.Child(child.rect()), a, layers, counter)) return false;
+    }
+    return true;
+}
+
+bool HasGraphic(const GameObject& o) {
+    for (std::size_t i = 0; i < o.componentCount(); ++i)
+        if (const auto* g = dynamic_cast<const Graphic*>(&o.component(i)); g != nullptr && g->enabled()) return true;
+    return false;
+}
+
 void DrawTree(GameObject& o, const CanvasFrame& parent, float alpha, Renderer& r, std::size_t& counter,
               std::size_t from) {
     if (!o.activeInHierarchy() || o.pendingDestroy()) return;
@@ -78,7 +155,27 @@ void DrawTree(GameObject& o, const CanvasFrame& parent, float alpha, Renderer& r
     const bool mask = HasMask(o);
     if (mask) {
         const Rect clip = Intersect(r.CurrentClip(), frame.ToRect());
-        if (clip.w <= 0.0f || clip.h <= 0.0f) return;
+        if (clip.w <= 0.0f || clip.h <= 0.0f) {
+            if (NearClip(r.CurrentClip(), frame.ToRect())) PrepareTree(o, frame, a, r);
+            return;
+        }
+    }
+    // A faded group draws each layer see-through, which one flat picture
+    // would not: only an opaque stack is kept as one.
+    if (auto* cache = o.GetComponent<LayerCache>(); cache != nullptr && cache->enabled() && a >= 1.0f && counter >= from &&
+                                                          !HasGraphic(o)) {
+        auto& layers = cache->Scratch();
+        layers.clear();
+        std::size_t counted = counter;
+        if (GatherLayers(o, frame, 1.0f, layers, counted)) {
+            if (mask) r.PushClip(frame.ToRect());
+            const bool drawn = cache->DrawStack(layers, a, r);
+            if (mask) r.PopClip();
+            if (drawn) {
+                counter = counted;
+                return;
+            }
+        }
     }
     for (std::size_t i = 0; i < o.componentCount(); ++i) {
         auto* g = dynamic_cast<Graphic*>(&o.component(i));
