@@ -298,8 +298,12 @@ game::ShowcaseLookup& BuildLookupPanel(GameObject& root, game::PanelHost* mvc,
     GameObject& c = card.gameObject();
     auto& title = Label(c, "Title", 40, 24, 920, 70, settings.displayName, 44, kGold, TextAnchor::MiddleLeft, true);
     title.wrap = false;
-    Label(c, "Hint", 40, 94, 920, 44, Tr("ShowcaseHint", "Type a player's user ID to see their showcased characters."),
-          26, kInkSoft);
+    // One line between the title and the field: a longer language shrinks it.
+    auto& hint = Label(c, "Hint", 40, 94, 920, 44,
+                       Tr("ShowcaseHint", "Type a player's user ID to see their showcased characters."), 26, kInkSoft);
+    hint.wrap = false;
+    hint.bestFit = true;
+    hint.minSize = 16;
 
     auto& fieldBg = Panel(c, "inputUid", 40, 160, 600, 84, Color{0.12f, 0.14f, 0.22f, 1.0f}, 16);
     auto& field = fieldBg.gameObject().AddComponent<engine::InputField>();
