@@ -141,6 +141,8 @@ GameObject* StatRow(GameObject& column, const std::string& name, float y, const 
     ico.preserveAspect = true;
     auto& l = Label(row, "Label", 46, 0, 250, 46, label, 26, kInkSoft);
     l.wrap = false;
+    l.bestFit = true;  // the longer languages' stat names
+    l.minSize = 16;
     if (labelOut) *labelOut = &l;
     auto& v = Label(row, "Value", 300, 0, 200, 46, "", 28, kInk, TextAnchor::MiddleRight, true);
     v.wrap = false;

@@ -68,7 +68,8 @@ using KeyUses = std::map<std::string, std::string>;
 //   of a `cond ? "A" : "B"` there;
 // - named key constants (`kSaveFailedKey = "StorageSaveFailed"`);
 // - rows of key tables that a loop looks up: `{"Key", "English"}`,
-//   `{"name", "Key", "English"}` or `{"name", "Key", "English", "#colour"}`,
+//   `{"name", "Key", "English"}`, `{"name", "Key", "English", "#colour"}` or
+//   `{id, "Key", "English", icon}`,
 //   where the key has the table's shape (two capitalised parts or an
 //   underscore) and the English is a text, not another name.
 // Keys built at run time ("CharMemNames/" + name, ...) are left to the
@@ -84,8 +85,8 @@ KeyUses ScanSource() {
     const std::regex constant(R"re(\bk\w*Key\s*=\s*)re" + lit);
     // A row ends after its English text (written in one or more pieces) or
     // goes on with a colour; a list of names goes on with another name.
-    const std::regex tableRow(R"re(\{\s*(?:"\w+"\s*,\s*)?"([A-Z]\w*)"\s*,\s*)re" + lit +
-                              R"re((?:\s*"(?:[^"\\]|\\.)*")*\s*(?:\}|,\s*"#))re");
+    const std::regex tableRow(R"re(\{\s*(?:(?:"\w+"|\w+)\s*,\s*)?"([A-Z]\w*)"\s*,\s*)re" + lit +
+                              R"re((?:\s*"(?:[^"\\]|\\.)*")*\s*(?:\}|,\s*"#|,\s*\w+\s*\}))re");
     const std::regex tableKey(R"(^[A-Z][a-z0-9]*(?:[A-Z_][A-Za-z0-9]*)+$)");  // "Rates5Star", "History_Won"
     const std::regex name(R"(^[A-Za-z]*(?:[a-z][A-Z0-9_]|[0-9_])[A-Za-z0-9_]*$)");   // "hairFront", "Slash2"
     KeyUses used;
@@ -168,7 +169,7 @@ TEST_F(LocalizationTableTest, EveryKeyLookedUpInTheCodeHasAnEnglishText) {
     // The scan sees each way the screens look texts up.
     for (const char* key : {"WishTimes", "ArchiveVoice", "Odds_Heading", "Odds_Base", "KestoPrivate", "Primos_Counted",
                             "BlueBalls", "StorageSaveFailed", "MusicToggle", "Rates5Star", "SlimeValley_Desc",
-                            "History_Guaranteed"})
+                            "History_Guaranteed", "StatBonus_Phys", "ArchiveJoined"})
         EXPECT_EQ(used.count(key), 1u) << "the scan no longer finds \"" << key << "\"";
     std::vector<std::string> missing;
     for (const auto& [key, where] : used) {
