@@ -40,7 +40,7 @@ const std::set<std::string>& KnownFields() {
     static const std::set<std::string> known = {
         "CharID", "ID", "Name", "Rarity", "Element", "BodyType", "WeaponType", "BannersAdded", "StandardBannerAvailable",
         "Portrait", "Splash", "ConSprs", "VoiceENG", "VoiceCN", "SkinColor", "HairColor",
-        "MemeName", "MemeBannerDesc", "MemeDesc"};
+        "EyeColor", "OutfitColor", "Traits", "MemeName", "MemeBannerDesc", "MemeDesc"};
     return known;
 }
 
@@ -176,6 +176,15 @@ CharacterPtr ReadRecord(const Json& rec, const Rules& rules) {
 
     ch->SkinColor = Colour(rec, "SkinColor", ch->SkinColor);
     ch->HairColor = Colour(rec, "HairColor", ch->HairColor);
+    // The art and the composed descriptions read these; the game only checks
+    // that a typo cannot slip through to them.
+    (void)Colour(rec, "EyeColor", ch->HairColor);
+    (void)Colour(rec, "OutfitColor", ch->HairColor);
+    if (const auto it = rec.find("Traits"); it != rec.end()) {
+        if (!it->is_object()) Fail("Traits", "must be an object of texts");
+        for (const auto& [trait, value] : it->items())
+            if (!value.is_string() || value.get<std::string>().empty()) Fail("Traits", "\"" + trait + "\" must be a non-empty text");
+    }
     ch->MemeName = OptionalText(rec, "MemeName").value_or("");
     ch->MemeBannerDesc = OptionalText(rec, "MemeBannerDesc").value_or("");
     ch->MemeDesc = OptionalText(rec, "MemeDesc").value_or("");

@@ -373,6 +373,26 @@ TEST_F(LocalizationTableTest, EveryCharacterLineIsTranslatedInEveryLanguageAndKe
     EXPECT_GT(characters, 0);
 }
 
+TEST_F(LocalizationTableTest, NoTwoCharactersShareADescriptionInAnyLanguage) {
+    // The lines are composed from each character's traits; two records with
+    // the same traits, or a language whose sentences drop a trait, would
+    // make two people read alike.
+    const auto records = assetgen::LoadCatalogue(std::string(GLIMMER_SOURCE_DIR) + "/assets/catalogue");
+    for (const auto& lang : kLanguages) {
+        for (const char* prefix : {"CharMemDescShort/", "CharMemDescLong/"}) {
+            std::map<std::string, std::string> owner;  // text -> the first name that has it
+            for (const auto& r : records) {
+                if (r.IsWeapon()) continue;
+                const std::string text = Cell(prefix + Lower(r.name), lang);
+                const auto [it, fresh] = owner.emplace(text, r.name);
+                EXPECT_TRUE(fresh) << prefix << " of " << r.name << " and " << it->second << " read the same in " << lang
+                                   << ": \"" << text << "\"";
+            }
+            EXPECT_GT(owner.size(), 100u) << prefix << lang;
+        }
+    }
+}
+
 TEST_F(LocalizationTableTest, HoldsEveryCatalogueTextAsWrittenBesideTheCatalogue) {
     // texts.csv is merged into the table by tools/loc; a text changed there
     // and not merged would never reach the game.

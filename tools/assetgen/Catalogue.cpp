@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <iterator>
+#include <map>
 #include <string_view>
 #include <fstream>
 #include <sstream>
@@ -82,6 +83,19 @@ Record ReadRecord(const json& j) {
         throw std::runtime_error("weapon " + std::to_string(r.id) + " has no WeaponType (" + WeaponKindList() + ")");
     if (j.contains("HairColor")) r.hair = ReadColor(j["HairColor"], r.hair);
     if (j.contains("SkinColor")) r.skin = ReadColor(j["SkinColor"], r.skin);
+    if (j.contains("EyeColor")) r.eye = ReadColor(j["EyeColor"], r.eye);
+    if (j.contains("OutfitColor")) r.outfit = ReadColor(j["OutfitColor"], r.outfit);
+    if (j.contains("Traits")) {
+        const json& t = j["Traits"];
+        if (!t.is_object()) throw std::runtime_error("Traits is not an object");
+        if (t.contains("Weapon")) {
+            r.heldWeapon = ReadEnum(t["Weapon"], &game::ParseWeaponType);
+            if (r.heldWeapon < 1 || r.heldWeapon >= static_cast<int>(std::size(game::kWeaponTypeNames)))
+                throw std::runtime_error("Traits.Weapon must be " + WeaponKindList());
+        }
+        if (t.contains("Place") && t["Place"].is_string()) r.place = t["Place"].get<std::string>();
+        if (t.contains("Temperament") && t["Temperament"].is_string()) r.temperament = t["Temperament"].get<std::string>();
+    }
     CollectAddresses(j, r.addresses);
     return r;
 }
@@ -91,7 +105,8 @@ Record ReadRecord(const json& j) {
 std::string Record::Fingerprint() const {
     std::ostringstream s;
     s << id << '|' << name << '|' << element << '|' << rarity << '|' << bodyType << '|' << weaponType << '|' << hair.r << ',' << hair.g << ','
-      << hair.b << '|' << skin.r << ',' << skin.g << ',' << skin.b;
+      << hair.b << '|' << skin.r << ',' << skin.g << ',' << skin.b << '|' << eye.r << ',' << eye.g << ',' << eye.b << ',' << eye.a << '|'
+      << outfit.r << ',' << outfit.g << ',' << outfit.b << ',' << outfit.a << '|' << heldWeapon << '|' << place << '|' << temperament << '|' << stone;
     return s.str();
 }
 
@@ -139,6 +154,12 @@ std::vector<Record> LoadCatalogue(const std::string& folder) {
         auto recs = ParseCatalogueJson(buf.str(), f.filename().string());
         all.insert(all.end(), recs.begin(), recs.end());
     }
+    std::vector<Record*> weapons;
+    for (Record& r : all)
+        if (r.IsWeapon()) weapons.push_back(&r);
+    std::sort(weapons.begin(), weapons.end(), [](const Record* a, const Record* b) { return a->id < b->id; });
+    std::map<std::pair<int, int>, int> seen;  // (kind, rarity) -> weapons so far
+    for (Record* r : weapons) r->stone = seen[{r->weaponType, r->rarity}]++;
     return all;
 }
 

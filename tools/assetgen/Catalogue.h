@@ -24,6 +24,19 @@ struct Record {
     int weaponType = 0;
     Rgba hair{0.35, 0.25, 0.2, 1};
     Rgba skin{1.0, 0.88, 0.78, 1};
+    // The character's own colours beyond hair and skin; alpha 0 when the
+    // record names none, so the art falls back to its element's palette.
+    Rgba eye{0, 0, 0, 0};
+    Rgba outfit{0, 0, 0, 0};
+    // From the record's Traits: the kind of weapon the character is drawn
+    // holding (game::eWeaponType numbers, 0 none), home place and temperament.
+    int heldWeapon = 0;
+    std::string place;
+    std::string temperament;
+    // A weapon's place among the weapons of its kind and rarity, in id order
+    // (set by LoadCatalogue; -1 for a record read alone): neighbours in one
+    // group take different stones so they never share a colour.
+    int stone = -1;
     // Every "Assets/..." address the record names (art and voice), in file order.
     std::vector<std::string> addresses;
     bool IsWeapon() const { return game::IsWeaponId(id); }

@@ -163,4 +163,74 @@ std::vector<std::string> WriteDollSheets(const std::string& root, const std::vec
     return pages;
 }
 
+std::vector<std::string> WriteCastSheets(const std::string& root, const std::vector<Record>& records,
+                                         const std::string& outDir, std::ostream& progress) {
+    fs::create_directories(outDir);
+    std::vector<const Record*> cast, arms;
+    for (const Record& r : records) {
+        const bool hasPortrait = std::any_of(r.addresses.begin(), r.addresses.end(), [](const std::string& a) {
+            return a.size() > 13 && a.compare(a.size() - 13, 13, "/Portrait.png") == 0;
+        });
+        if (hasPortrait) (r.IsWeapon() ? arms : cast).push_back(&r);
+    }
+    std::stable_sort(arms.begin(), arms.end(), [](const Record* a, const Record* b) {
+        return a->weaponType != b->weaponType ? a->weaponType < b->weaponType : a->rarity < b->rarity;
+    });
+    constexpr int kCellW = 150, kCellH = 168, kImg = 136;
+    std::vector<std::string> pages;
+    auto page = [&](const std::vector<const Record*>& list, int cols, const std::string& title, const std::string& file,
+                    bool rowPerKind) {
+        // Weapons start a new row at each kind so kinds line up.
+        std::vector<std::pair<int, int>> at;
+        int col = 0, row = 0, kind = -1;
+        for (const Record* r : list) {
+            if (rowPerKind && r->weaponType != kind && col != 0) {
+                col = 0;
+                ++row;
+            }
+            kind = r->weaponType;
+            at.emplace_back(col, row);
+            if (++col == cols) {
+                col = 0;
+                ++row;
+            }
+        }
+        const int rows = (at.empty() ? 0 : at.back().second + 1);
+        Canvas c(cols * kCellW + 20, rows * kCellH + 70);
+        cairo_t* cr = c.cr();
+        cairo_set_source_rgb(cr, 0.12, 0.13, 0.18);
+        cairo_paint(cr);
+        cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+        cairo_set_source_rgb(cr, 1, 0.93, 0.75);
+        Label(cr, 14, 36, title + " (" + std::to_string(list.size()) + ")", 22);
+        cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const Record& r = *list[i];
+            const double x = 10 + at[i].first * kCellW, y = 52 + at[i].second * kCellH;
+            const fs::path picture = fs::path(root) / ("Assets/Art/Catalogue/" + std::to_string(r.id) + "/Portrait.png");
+            cairo_surface_t* img = cairo_image_surface_create_from_png(picture.c_str());
+            if (cairo_surface_status(img) == CAIRO_STATUS_SUCCESS) {
+                const double s = static_cast<double>(kImg) / cairo_image_surface_get_width(img);
+                cairo_save(cr);
+                cairo_translate(cr, x + (kCellW - kImg) / 2.0, y);
+                cairo_scale(cr, s, s);
+                cairo_set_source_surface(cr, img, 0, 0);
+                cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+                cairo_paint(cr);
+                cairo_restore(cr);
+            }
+            cairo_surface_destroy(img);
+            cairo_set_source_rgb(cr, 1, 1, 1);
+            Label(cr, x + 8, y + kImg + 16, r.name + " " + std::string(static_cast<std::size_t>(r.rarity), '*'), 11);
+        }
+        const std::string out = (fs::path(outDir) / file).string();
+        c.WritePng(out);
+        pages.push_back(out);
+        progress << "[assetgen] cast sheet " << out << std::endl;
+    };
+    page(cast, 12, "Glimmerfold characters", "portraits.png", false);
+    page(arms, 12, "Glimmerfold weapons, by kind and rarity", "weapons.png", true);
+    return pages;
+}
+
 }  // namespace assetgen

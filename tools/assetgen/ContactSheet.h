@@ -17,4 +17,11 @@ struct Record;
 std::vector<std::string> WriteDollSheets(const std::string& root, const std::vector<Record>& records,
                                          const std::string& outDir, std::ostream& progress);
 
+// One page of every character's portrait (portraits.png) and one of every
+// weapon's (weapons.png, a row per kind, rarity rising along it), each
+// labelled with its name: the sheets to judge whether the cast looks like
+// distinct people and the arsenal like distinct things.
+std::vector<std::string> WriteCastSheets(const std::string& root, const std::vector<Record>& records,
+                                         const std::string& outDir, std::ostream& progress);
+
 }  // namespace assetgen

@@ -149,39 +149,17 @@ void HeadBase(cairo_t* cr, const Body& b, bool soft) {
     cairo_restore(cr);
 }
 
-// The eye pieces, drawn the way the portrait's face draws them but split so
-// the rig can blink and glance.
-constexpr double kEyeY = 0.22, kEyeX = 0.36;
-double EyeW(bool soft) { return soft ? 0.22 : 0.2; }
-double EyeH(bool soft) { return soft ? 0.19 : 0.15; }
-
-void EyeShape(cairo_t* cr, double cx, bool soft) {
-    cairo_save(cr);
-    cairo_translate(cr, cx, kEyeY);
-    cairo_scale(cr, EyeW(soft), EyeH(soft));
-    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-    cairo_restore(cr);
-}
-
+// The face pieces are the portrait's own (FigureParts), split so the rig can
+// blink and glance.
 void Eyes(cairo_t* cr, const Body& b, const Look& k, Rgba lash) {
     cairo_save(cr);
     HeadSpace(cr, b);
     for (int side = -1; side <= 1; side += 2) {
-        double cx = side * kEyeX, ew = EyeW(k.soft), eh = EyeH(k.soft);
-        EyeShape(cr, cx, k.soft);
+        EyeWhitePath(cr, k, side);
         SetColor(cr, Hex(0xFFFDF8));
         cairo_fill(cr);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_set_line_width(cr, 0.05);
-        SetColor(cr, lash);
-        cairo_move_to(cr, cx - side * ew, kEyeY + 0.02);
-        cairo_curve_to(cr, cx - side * ew * 0.6, kEyeY - eh * 1.35, cx + side * ew * 0.7, kEyeY - eh * 1.35, cx + side * ew * 1.1,
-                       kEyeY - eh * 0.2);
-        cairo_stroke(cr);
-        cairo_set_line_width(cr, 0.035);
-        cairo_move_to(cr, cx - side * 0.16, kEyeY - 0.27);
-        cairo_curve_to(cr, cx - side * 0.05, kEyeY - 0.33, cx + side * 0.1, kEyeY - 0.33, cx + side * 0.2, kEyeY - 0.27);
-        cairo_stroke(cr);
+        EyeLash(cr, k, side, lash);
+        Brow(cr, k, side, lash);
     }
     cairo_restore(cr);
 }
@@ -189,91 +167,62 @@ void Eyes(cairo_t* cr, const Body& b, const Look& k, Rgba lash) {
 void Pupils(cairo_t* cr, const Body& b, const Look& k) {
     cairo_save(cr);
     HeadSpace(cr, b);
-    for (int side = -1; side <= 1; side += 2) {
-        double cx = side * kEyeX, eh = EyeH(k.soft);
-        cairo_save(cr);
-        EyeShape(cr, cx, k.soft);
-        cairo_clip(cr);
-        RadialFill(cr, cx, kEyeY - 0.03, 0.16, Lighten(k.eye, 0.45), Darken(k.eye, 0.35));
-        cairo_arc(cr, cx, kEyeY + 0.01, eh * 0.95, 0, 2 * kPi);
-        cairo_fill(cr);
-        SetColor(cr, Darken(k.eye, 0.7));
-        cairo_arc(cr, cx, kEyeY + 0.02, eh * 0.42, 0, 2 * kPi);
-        cairo_fill(cr);
-        SetColor(cr, Rgba{1, 1, 1, 0.95});
-        cairo_arc(cr, cx - 0.05, kEyeY - 0.05, 0.04, 0, 2 * kPi);
-        cairo_fill(cr);
-        cairo_restore(cr);
-    }
+    for (int side = -1; side <= 1; side += 2) Iris(cr, k, side);
     cairo_restore(cr);
 }
 
-void Blink(cairo_t* cr, const Body& b, bool soft, Rgba lid, Rgba lash) {
+void Blink(cairo_t* cr, const Body& b, Rgba lid, Rgba lash) {
+    // The widest lids close over every eye shape.
+    Look wide;
+    wide.eyeShape = 4;
+    wide.soft = true;
     cairo_save(cr);
     HeadSpace(cr, b);
     for (int side = -1; side <= 1; side += 2) {
-        double cx = side * kEyeX, ew = EyeW(soft);
-        EyeShape(cr, cx, soft);
-        cairo_save(cr);
-        cairo_scale(cr, 1.0, 1.0);
+        EyeWhitePath(cr, wide, side);
         SetColor(cr, lid);
         cairo_fill(cr);
-        cairo_restore(cr);
+        const double cx = side * 0.36, ew = 0.26;
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         cairo_set_line_width(cr, 0.05);
         SetColor(cr, lash);
-        cairo_move_to(cr, cx - ew, kEyeY + 0.02);
-        cairo_curve_to(cr, cx - ew * 0.4, kEyeY + 0.12, cx + ew * 0.4, kEyeY + 0.12, cx + ew, kEyeY + 0.02);
+        cairo_move_to(cr, cx - ew, 0.24);
+        cairo_curve_to(cr, cx - ew * 0.4, 0.34, cx + ew * 0.4, 0.34, cx + ew, 0.24);
         cairo_stroke(cr);
     }
     cairo_restore(cr);
 }
 
-void Mouth(cairo_t* cr, const Body& b, Rgba lips, bool open) {
+void Mouth(cairo_t* cr, const Body& b, const Look& k) {
     cairo_save(cr);
     HeadSpace(cr, b);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    if (open) {
-        cairo_move_to(cr, -0.11, 0.64);
-        cairo_curve_to(cr, -0.06, 0.78, 0.06, 0.78, 0.11, 0.64);
-        cairo_close_path(cr);
-        SetColor(cr, Darken(lips, 0.25));
-        cairo_fill(cr);
-    } else {
-        cairo_set_line_width(cr, 0.04);
-        SetColor(cr, lips);
-        cairo_move_to(cr, -0.09, 0.66);
-        cairo_curve_to(cr, -0.04, 0.71, 0.04, 0.71, 0.09, 0.66);
-        cairo_stroke(cr);
-    }
-    for (int side = -1; side <= 1; side += 2) {  // cheeks live with the mouth
-        cairo_save(cr);
-        cairo_translate(cr, side * 0.5, 0.5);
-        cairo_scale(cr, 0.15, 0.07);
-        cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-        cairo_restore(cr);
-        SetColor(cr, Rgba{1.0, 0.45, 0.5, 0.25});
-        cairo_fill(cr);
-    }
+    MouthAndMarks(cr, k);
     cairo_restore(cr);
 }
 
 struct Outfit {
     Rgba main, second, trim, gem;
     int cut;  // 0 tunic, 1 coat with tails, 2 dress
+    Look look;  // the portrait's collar, cape and armour
 };
 
 Outfit OutfitFor(const Record& r, const Look& k) {
     Rng rng(SeedOf(r, "outfit"));
-    Outfit o{k.outfit, k.outfit2, k.trim, ElementPalette(r.element).base, rng.Int(0, 2)};
+    Outfit o{k.outfit, k.outfit2, k.trim, ElementPalette(r.element).base, rng.Int(0, 2), k};
     if (r.bodyType == 2 || r.bodyType == 4 || r.bodyType == 5) o.cut = rng.Uniform() < 0.6 ? 2 : o.cut;
     return o;
 }
 
 void ShirtBack(cairo_t* cr, const Body& b, const Outfit& o) {
     const double cx = kDollW / 2.0;
-    // A short cape behind the shoulders; coats get long tails.
-    double bottom = o.cut == 1 ? b.hipY + 150 : b.waistY + 40;
+    // A short cape behind the shoulders; coats get long tails, and the
+    // portrait's cape falls to the knees (on one side for a mantle).
+    double bottom = o.look.cape != 0 ? b.hipY + 190 : o.cut == 1 ? b.hipY + 150 : b.waistY + 40;
+    cairo_save(cr);
+    if (o.look.cape == 2) {
+        cairo_rectangle(cr, cx - 12, 0, kDollW, kDollH);
+        cairo_clip(cr);
+    }
     cairo_move_to(cr, cx - b.shoulderW * 0.9, b.shoulderY - 6);
     cairo_curve_to(cr, cx - b.shoulderW * 1.4, b.shoulderY + 80, cx - b.hipW * 1.5, bottom - 40, cx - b.hipW * 1.3, bottom);
     cairo_curve_to(cr, cx - b.hipW * 0.5, bottom + 20, cx + b.hipW * 0.5, bottom + 20, cx + b.hipW * 1.3, bottom);
@@ -284,6 +233,7 @@ void ShirtBack(cairo_t* cr, const Body& b, const Outfit& o) {
     cairo_set_line_width(cr, 4);
     SetColor(cr, o.trim);
     cairo_stroke(cr);
+    cairo_restore(cr);
 }
 
 void ShirtFront(cairo_t* cr, const Body& b, const Outfit& o) {
@@ -320,6 +270,34 @@ void ShirtFront(cairo_t* cr, const Body& b, const Outfit& o) {
     cairo_close_path(cr);
     LinearFill(cr, 0, b.waistY - 4, 0, b.waistY + 28, Lighten(o.gem, 0.5), o.gem);
     cairo_fill(cr);
+    // The element's sign on the left breast, plate on the shoulders, and the
+    // portrait's collar, all as the portrait wears them.
+    cairo_push_group(cr);
+    ElementGlyph(cr, o.look.element, cx - b.shoulderW * 0.45, b.shoulderY + 60, 16);
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, 0.9);
+    if (o.look.armour) {
+        const Rgba metal = Mix(Hex(0xB8C0CC), ElementPalette(o.look.element).light, 0.2);
+        for (int side = -1; side <= 1; side += 2)
+            for (int plate = 0; plate < 2; ++plate) {
+                cairo_save(cr);
+                cairo_translate(cr, cx + side * (b.shoulderW - 4), b.shoulderY + 8 + plate * 20);
+                cairo_rotate(cr, side * 0.35);
+                cairo_scale(cr, 34 - plate * 5, 18);
+                cairo_arc(cr, 0, 0, 1, kPi, 2 * kPi);
+                cairo_restore(cr);
+                cairo_close_path(cr);
+                LinearFill(cr, 0, b.shoulderY - 12, 0, b.shoulderY + 40, Lighten(metal, 0.35), Darken(metal, 0.35));
+                cairo_fill_preserve(cr);
+                cairo_set_line_width(cr, 2.5);
+                SetColor(cr, o.trim);
+                cairo_stroke(cr);
+            }
+    }
+    cairo_save(cr);
+    HeadSpace(cr, b);
+    Collar(cr, o.look, b.shoulderW / b.headR);
+    cairo_restore(cr);
 }
 
 void Sleeve(cairo_t* cr, const Body& b, const Outfit& o, int side) {
@@ -390,50 +368,6 @@ void Hips(cairo_t* cr, const Body& b, const Outfit& o) {
     }
 }
 
-void AccessoryBack(cairo_t* cr, const Body& b, const Look& k, int variant) {
-    // Behind the head: a ribbon bow, a floating halo or a pair of plumes.
-    cairo_save(cr);
-    HeadSpace(cr, b);
-    const Palette& p = ElementPalette(k.element);
-    Rgba c = p.base;
-    if (variant == 0) {
-        for (int side = -1; side <= 1; side += 2) {
-            cairo_move_to(cr, side * 0.1, -0.95);
-            cairo_curve_to(cr, side * 0.6, -1.5, side * 0.95, -1.2, side * 0.75, -0.85);
-            cairo_curve_to(cr, side * 0.55, -0.7, side * 0.3, -0.8, side * 0.1, -0.95);
-            cairo_close_path(cr);
-            LinearFill(cr, 0, -1.4, 0, -0.7, Lighten(c, 0.3), Darken(c, 0.2));
-            cairo_fill_preserve(cr);
-            cairo_set_line_width(cr, 0.025);
-            SetColor(cr, Darken(c, 0.5));
-            cairo_stroke(cr);
-        }
-    } else if (variant == 1) {
-        Glow(cr, 0, -1.15, 0.7, WithAlpha(p.light, 0.35));
-        cairo_save(cr);
-        cairo_translate(cr, 0, -1.12);
-        cairo_scale(cr, 1, 0.28);
-        cairo_arc(cr, 0, 0, 0.62, 0, 2 * kPi);
-        cairo_restore(cr);
-        cairo_set_line_width(cr, 0.07);
-        SetColor(cr, WithAlpha(Lighten(k.trim, 0.3), 0.95));
-        cairo_stroke(cr);
-    } else {
-        for (int side = -1; side <= 1; side += 2) {
-            cairo_move_to(cr, side * 0.55, -0.7);
-            cairo_curve_to(cr, side * 0.9, -1.0, side * 1.2, -1.4, side * 1.25, -1.65);
-            cairo_curve_to(cr, side * 0.95, -1.45, side * 0.7, -1.1, side * 0.55, -0.7);
-            cairo_close_path(cr);
-            LinearFill(cr, 0, -1.65, 0, -0.7, Lighten(p.light, 0.4), c);
-            cairo_fill_preserve(cr);
-            cairo_set_line_width(cr, 0.02);
-            SetColor(cr, Darken(c, 0.4));
-            cairo_stroke(cr);
-        }
-    }
-    cairo_restore(cr);
-}
-
 Look NeutralHair(Look k) {
     k.hair = kNeutral;
     return k;
@@ -461,11 +395,14 @@ void Draw(cairo_t* cr, const Record& r, const std::string& part) {
     } else if (part == "hairAccessoryFront") {
         cairo_save(cr);
         HeadSpace(cr, b);
-        if (k.accessory == 0) k.accessory = 1;
-        Accessory(cr, k);
+        if (k.headwear == 0 && k.accessory == 0) k.accessory = 1;
+        HeadwearFront(cr, k);
         cairo_restore(cr);
     } else if (part == "hairAccessoryBack") {
-        AccessoryBack(cr, b, k, static_cast<int>(SeedOf(r, "accessory-back") % 3));
+        cairo_save(cr);
+        HeadSpace(cr, b);
+        HeadwearBack(cr, k);
+        cairo_restore(cr);
     } else if (part == "headbase") {
         HeadBase(cr, b, k.soft);
     } else if (part == "eyes") {
@@ -473,9 +410,9 @@ void Draw(cairo_t* cr, const Record& r, const std::string& part) {
     } else if (part == "eyespupils") {
         Pupils(cr, b, k);
     } else if (part == "eyesblink") {
-        Blink(cr, b, true, WithAlpha(r.skin, 1), lash);  // the larger lids close over either eye shape
+        Blink(cr, b, WithAlpha(r.skin, 1), lash);
     } else if (part == "mouth") {
-        Mouth(cr, b, Hex(0x9A3E46), false);
+        Mouth(cr, b, k);
     } else if (part == "clothing_shirtBack") {
         ShirtBack(cr, b, o);
     } else if (part == "clothing_shirtFront") {

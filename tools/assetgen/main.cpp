@@ -77,7 +77,11 @@ int main(int argc, char** argv) {
             if (out.empty()) return Usage();
             assetgen::WriteContactSheets(out, sheets, std::cout);
             // With the catalogue at hand, the dolls are also shown assembled.
-            if (!catalogue.empty()) assetgen::WriteDollSheets(out, assetgen::LoadCatalogue(catalogue), sheets, std::cout);
+            if (!catalogue.empty()) {
+                const auto records = assetgen::LoadCatalogue(catalogue);
+                assetgen::WriteDollSheets(out, records, sheets, std::cout);
+                assetgen::WriteCastSheets(out, records, sheets, std::cout);
+            }
             return 0;
         }
         if (catalogue.empty() || (out.empty() && !list)) return Usage();

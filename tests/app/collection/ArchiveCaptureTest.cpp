@@ -12,6 +12,7 @@
 #include "game/breeder/TraitMixing.h"
 #include "platform/assets/AssetSystem.h"
 #include "tests/app/collection/ArchiveFixture.h"
+#include "tests/support/Workers.h"
 
 namespace glimmer_test {
 namespace {
@@ -72,9 +73,17 @@ TEST_F(ArchiveCaptureTest, TheDollOfAnOwnedCharacterStandsAssembledAndBlinks) {
     TapTile(Archive()->savedPortraitLookup[ch->CharID]->gameObject());
     Tap("CharacterArchiveView/Detail/IcoGene");
     ASSERT_TRUE(Visible("CharacterArchiveView/Detail/doll2D"));
-    host->Seconds(1.5);
     auto* doll = dynamic_cast<game::DollHolder2D*>(Archive()->doll2D.get());
     ASSERT_NE(doll, nullptr);
+    // The layers' pictures come from the asset worker: wait for it, not for frames.
+    const auto allLayersLoaded = [&] {
+        for (auto& layer : doll->charImgs)
+            if (auto* img = layer.get(); img && img->gameObject().activeSelf() && !(img->sprite && img->sprite->Loaded()))
+                return false;
+        return true;
+    };
+    host->Seconds(1.5);
+    EXPECT_TRUE(StepUntilWorkersDone(*host, allLayersLoaded));
     int shown = 0;
     for (auto& layer : doll->charImgs)
         if (auto* img = layer.get(); img && img->gameObject().activeSelf()) {
@@ -112,7 +121,7 @@ TEST_F(ArchiveCaptureTest, TheDollOfAnOwnedCharacterStandsAssembledAndBlinks) {
     engine::Random::Seed(21);
     doll->MixChars({chibi, adult});
     host->Seconds(1.0);
-    EXPECT_EQ(doll->pendingMixAnswers(), 0);
+    EXPECT_TRUE(StepUntilWorkersDone(*host, [&] { return doll->pendingMixAnswers() == 0; }));
     EXPECT_FALSE(doll->cursedChar->CurseSave.empty());
     Capture("h12-mix.png");
 }
