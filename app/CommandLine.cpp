@@ -17,6 +17,11 @@ constexpr FlagHelp kFlags[] = {
     {"--frames", "N", "run N frames, then end"},
     {"--screenshot", "FILE", "at the end, write the canvas to the PNG FILE (after the pictures on screen load)"},
     {"--script", "FILE", "run the script FILE, one command a line (below); exit 1 at the first that fails"},
+    // Save files: each runs instead of the game, then ends.
+    {"--export", "FILE", "write the whole save to FILE (readable JSON with a checksum), then end"},
+    {"--import", "FILE", "replace the whole save with FILE's, after showing both and asking (the current one is backed up)"},
+    {"--yes", "", "with --import: replace without asking"},
+    {"--export-history", "FILE", "write every stored pull to FILE as a spreadsheet (CSV), then end"},
     {"--verbose", "", "show every log line on the console too, not only warnings and errors"},
     {"--version", "", "print the version and end"},
     {"--help", "", "print this help and end (also -h)"},
@@ -34,7 +39,8 @@ const FlagHelp* FindFlag(std::string_view name) {
 std::span<const FlagHelp> Flags() { return kFlags; }
 
 const char* Usage() {
-    return "usage: glimmerfold [--data-dir DIR] [--seed S] [--showcase-url URL] [--headless [--frames N] [--screenshot FILE] [--script FILE]]";
+    return "usage: glimmerfold [--data-dir DIR] [--seed S] [--showcase-url URL] [--headless [--frames N] [--screenshot FILE] [--script FILE]]\n"
+           "       glimmerfold [--data-dir DIR] --export FILE | --import FILE [--yes] | --export-history FILE.csv";
 }
 
 std::string VersionText() {
@@ -143,6 +149,13 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, Setti
                 return false;
             }
             settings.showcaseUrlFlag = value;
+        } else if (arg == "--export" || arg == "--import" || arg == "--export-history") {
+            if (!take("a file name") || !nonEmpty("a file name")) return false;
+            std::string& slot = arg == "--export" ? out.exportFile : arg == "--import" ? out.importFile : out.exportHistoryFile;
+            slot = value;
+        } else if (arg == "--yes") {
+            if (!noValue()) return false;
+            out.yes = true;
         } else if (arg == "--seed") {
             if (!take("a number")) return false;
             std::uint64_t s = 0;
@@ -155,6 +168,19 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, Setti
             error = "unknown argument \"" + std::string(arg) + "\"";
             return false;
         }
+    }
+    const int saveCommands = !out.exportFile.empty() + !out.importFile.empty() + !out.exportHistoryFile.empty();
+    if (saveCommands > 1) {
+        error = "--export, --import and --export-history go one at a time";
+        return false;
+    }
+    if (out.yes && out.importFile.empty()) {
+        error = "--yes goes with --import";
+        return false;
+    }
+    if (saveCommands == 1 && (out.headless || out.frames > 0 || !out.screenshot.empty() || !out.script.empty())) {
+        error = "a save file command runs without the game: leave out --headless, --frames, --screenshot and --script";
+        return false;
     }
     return true;
 }

@@ -4,6 +4,8 @@
 //   glimmerfold [--data-dir DIR] [--seed S] [--showcase-url URL]   the window
 //   glimmerfold --headless [--frames N] [--screenshot FILE]   off-screen
 //   glimmerfold --headless --script FILE                      scripted run
+//   glimmerfold --export FILE | --import FILE [--yes] | --export-history FILE.csv
+//                                                             the save as a file, no window
 //
 // --frames, --screenshot and --script also work with the window (a capture
 // of the real window path); the run then ends by itself too.
@@ -28,6 +30,13 @@ struct CommandLine {
     bool help = false;
     bool version = false;
     bool verbose = false;
+
+    // Save files: one of these runs instead of the game.
+    std::string exportFile;         // --export FILE
+    std::string importFile;         // --import FILE
+    std::string exportHistoryFile;  // --export-history FILE.csv
+    bool yes = false;               // --yes: import without asking
+    bool SaveCommand() const { return !exportFile.empty() || !importFile.empty() || !exportHistoryFile.empty(); }
 };
 
 struct FlagHelp {

@@ -9,6 +9,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameServices.h"
+#include "app/SaveCommands.h"
 #include "app/Settings.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -111,6 +112,11 @@ int RunGame(int argc, const char* const* argv) {
         }
     }
     if (!settings.dataDir.empty()) platform::paths::SetDataDir(settings.dataDir);
+    if (cl.SaveCommand()) {
+        OpenLogFile();
+        const GameServicesOptions options = ServicesFromSettings(settings, platform::paths::ProgramDir(argc > 0 ? argv[0] : nullptr));
+        return RunSaveCommand(cl, options, std::cin, std::cout, std::cerr);
+    }
     if (settings.seed) engine::Random::Seed(*settings.seed);
     else engine::Random::Seed(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
 

@@ -2,8 +2,12 @@
 // temp folder:
 //   TenPullSaves      10 character saves, 2 history saves, 41 preference writes, one durable
 //                     commit; all of it lives in "314", so the commit touches one file
-//   UnlockSaves       a banner unlock with its fate bonus: "123" and "314" in one commit, which
-//                     needs the super-journal and its extra syncs, for comparison
+//   UnlockSaves       a banner unlock with its fate bonus: "123" and "314" in one commit
+//   WishFrameSlowDisk the ten-pull frame with every sync made to take 5 ms (a busy disk, a slow
+//                     card): the frame's wall time is what the player waits for at a wish
+// Each commit benchmark goes through the test file layer, which counts the syncs:
+// syncs_per_commit are the ones made on the frame's own thread, worker_syncs_per_commit the
+// ones a worker made meanwhile (checkpoints); slowest_frame_ms is the longest single frame.
 //   ReadCharacters    ReadAllCharacterInfo over 300 stored characters
 //   OpenAllFiles      opening the three files at start-up, key derivation at full strength included
 //   OpenFilesOnly     the same with the key derivation cut to one round, to show what the files cost
@@ -12,6 +16,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <random>
 
@@ -21,6 +27,7 @@
 #include "platform/storage/KeyDerivation.h"
 #include "platform/storage/PrefStore.h"
 #include "platform/storage/Storage.h"
+#include "tests/platform/storage/FaultVfs.h"
 
 namespace fs = std::filesystem;
 namespace K = game::PrefKeys;
@@ -74,7 +81,20 @@ game::CharacterDataTree Character(int id) {
     return ch;
 }
 
-void TenPullSaves(benchmark::State& state) {
+// Syncs per commit over the measured loop, as counters.
+struct SyncCounter {
+    explicit SyncCounter(std::chrono::microseconds delay = {}) { vfs.DelaySyncs(delay); }
+    void Start() { vfs.ResetSyncs(); }
+    void Report(benchmark::State& state) {
+        const double commits = static_cast<double>(state.iterations());
+        state.counters["syncs_per_commit"] = static_cast<double>(vfs.Synced().size()) / commits;
+        state.counters["worker_syncs_per_commit"] = vfs.SyncsElsewhere() / commits;
+    }
+    glimmer_test::FaultVfs vfs;
+};
+
+void TenPulls(benchmark::State& state, std::chrono::microseconds syncDelay) {
+    SyncCounter syncs(syncDelay);
     Folder folder;
     Game g(folder);
     auto& db = game::DBLocal::Instance();
@@ -84,7 +104,10 @@ void TenPullSaves(benchmark::State& state) {
     for (int i = 0; i < 120; ++i) chars.push_back(Character(i));
     const auto pity5 = K::Pity5(K::kLimited), pity4 = K::Pity4(K::kLimited), total = K::BannerTotalPull(K::kLimited);
     int n = 0;
+    double slowest = 0;
+    syncs.Start();
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         K::PlayerFates.Set(prefs, K::PlayerFates.Get(prefs) - 10);
         for (int i = 0; i < 10; ++i) {
             auto& ch = chars[static_cast<std::size_t>((n * 10 + i) % 120)];
@@ -99,22 +122,32 @@ void TenPullSaves(benchmark::State& state) {
         db.SavePullHistory(limited);
         db.SavePullHistory(game::BannerHistory{"general", std::nullopt, std::vector<int>{1, 2, 3}});
         if (!platform::storage::CommitFrame()) state.SkipWithError("commit failed");
+        slowest = std::max(slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         ++n;
     }
+    syncs.Report(state);
+    state.counters["slowest_frame_ms"] = slowest;
 }
+void TenPullSaves(benchmark::State& state) { TenPulls(state, {}); }
+void WishFrameSlowDisk(benchmark::State& state) { TenPulls(state, std::chrono::milliseconds(5)); }
 BENCHMARK(TenPullSaves)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->Iterations(200);
+// 200 frames: the log passes its checkpoint size about twice, so the worker's turns are in.
+BENCHMARK(WishFrameSlowDisk)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->Iterations(200);
 
 void UnlockSaves(benchmark::State& state) {
+    SyncCounter syncs;
     Folder folder;
     Game g(folder);
     auto& db = game::DBLocal::Instance();
     auto& prefs = platform::storage::Prefs();
     float banner = 100;
+    syncs.Start();
     for (auto _ : state) {
         db.SaveAddUnlockedBanner(banner++);
         K::PlayerFates.Set(prefs, K::PlayerFates.Get(prefs) + 20);
         if (!platform::storage::CommitFrame()) state.SkipWithError("commit failed");
     }
+    syncs.Report(state);
 }
 BENCHMARK(UnlockSaves)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->Iterations(200);
 

@@ -11,6 +11,7 @@
 #include "app/screens/BattleScreens.h"
 #include "app/screens/BreederScreens.h"
 #include "app/screens/PopConvertBuilder.h"
+#include "app/screens/SaveDataScreens.h"
 #include "app/screens/ScreenKit.h"
 #include "app/screens/ShowcaseScreens.h"
 #include "app/screens/SmallWidgets.h"
@@ -425,6 +426,7 @@ game::MainWishViewController& BuildMainScreen(engine::Scene& scene, const MainSc
     BuildShowcaseScreens(root, &mvc, config.showcase, config.showcaseSettingsFile);
     LinkHubToActivities(root.scene(), *hub.chooser);
     BuildStarterPicker(root, mvc, cat);
+    BuildSaveDataScreens(root);
     BuildStorageNotice(root, mvc);
     BuildBlocker(root, mvc);
     return mvc;

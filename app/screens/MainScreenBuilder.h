@@ -11,6 +11,8 @@
 //     RatesPanel          the rates list
 //     PopConvert          the shared pop-up with its seven panels
 //     AloyJoin            the mail character's welcome
+//     OpenSaveData, SaveDataKeeper, SaveData
+//                         the save data panel and its daily backup (SaveDataScreens.h)
 //     McChooserObj        the first-start main-character picker
 //     UIBlocker           the input blocker of reward requests
 //

@@ -352,6 +352,7 @@ DBLocal::TimePoint DBLocal::ConvertLongToTimestamp(std::int64_t timestamp) {
 // ---- storage notice ---------------------------------------------------------------------------------
 
 std::optional<std::string> DBLocal::PendingStorageNotice() const {
+    if (queuedNotice_) return queuedNotice_;
     platform::storage::Storage* storage = StorageInUse();
     if (noticeShown_ || !storage) return std::nullopt;
     if (!storage->Restored().empty()) return std::string(kStorageBroughtBackKey);
@@ -359,7 +360,18 @@ std::optional<std::string> DBLocal::PendingStorageNotice() const {
     return std::string(kStorageRecoveredKey);
 }
 
-void DBLocal::StorageNoticeShown() { noticeShown_ = true; }
+void DBLocal::StorageNoticeShown() {
+    noticeShown_ = true;
+    queuedNotice_.reset();
+}
+
+const char* DBLocal::StorageNoticeFallback(std::string_view key) {
+    if (key == kStorageBroughtBackKey) return "Your earlier save could be read again and was brought back.";
+    if (key == kStorageRecoveredKey) return "A save file could not be read, so the game started fresh.";
+    if (key == "SaveImported") return "Your save was replaced. The one before it is in the backups.";
+    if (key == "SetAsideBroughtBack") return "The earlier save was brought back; the one you were playing was set aside.";
+    return "";
+}
 
 // ---- saving ------------------------------------------------------------------------------------------
 

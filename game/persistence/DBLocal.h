@@ -123,6 +123,12 @@ public:
     static constexpr const char* kStorageBroughtBackKey = "StorageBroughtBack";
     std::optional<std::string> PendingStorageNotice() const;
     void StorageNoticeShown();
+    // A notice for the next start of the main screen (a scene reload after
+    // the whole save was replaced), by localisation key; it comes before the
+    // open's own. StorageNoticeShown clears it.
+    void QueueStorageNotice(std::string key) { queuedNotice_ = std::move(key); }
+    // The English of a storage notice key, for a table that lacks it.
+    static const char* StorageNoticeFallback(std::string_view key);
 
     // ---- saving
     // The notice for a disk that refuses the saves (full, or read-only).
@@ -147,6 +153,7 @@ private:
 
     bool duplicate_ = false;
     bool noticeShown_ = false;
+    std::optional<std::string> queuedNotice_;
     platform::storage::Storage* storage_ = nullptr;
     platform::assets::AssetSystem* assets_ = nullptr;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

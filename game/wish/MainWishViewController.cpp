@@ -143,9 +143,7 @@ void MainWishViewController::Start() {
     db.Init();
     if (auto notice = db.PendingStorageNotice()) {
         if (auto* t = StorageNoticeTxt.get())
-            t->text = platform::Loc().Get(*notice, *notice == DBLocal::kStorageBroughtBackKey
-                                                       ? "Your earlier save could be read again and was brought back."
-                                                       : "A save file could not be read, so the game started fresh.");
+            t->text = platform::Loc().Get(*notice, DBLocal::StorageNoticeFallback(*notice));
         Show(StorageNotice, true);
         db.StorageNoticeShown();
     }

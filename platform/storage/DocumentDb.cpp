@@ -9,18 +9,6 @@ namespace platform::storage {
 
 namespace {
 
-bool IsAlpha(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool ValidName(std::string_view name, bool allowLeadingUnderscore) {
-    if (name.empty() || name.size() > 64) return false;
-    if (!IsAlpha(name[0]) && !(allowLeadingUnderscore && name[0] == '_')) return false;
-    for (char c : name) {
-        if (!IsAlpha(c) && !IsDigit(c) && c != '_') return false;
-    }
-    return true;
-}
-
 // Binds a scalar JSON value; false for objects, arrays and out-of-range numbers.
 bool BindValue(Statement& st, int index, const Json& v) {
     switch (v.type()) {
@@ -48,9 +36,6 @@ const Json* IdOf(const Json& doc) {
 }
 
 }  // namespace
-
-bool ValidCollectionName(std::string_view name) { return ValidName(name, false); }
-bool ValidFieldName(std::string_view name) { return ValidName(name, true); }
 
 // ---- Collection --------------------------------------------------------------
 
@@ -207,6 +192,18 @@ bool DocumentDb::CollectionExists(std::string_view name) {
     return st.Step();
 }
 
+std::vector<std::string> DocumentDb::CollectionNames() {
+    std::vector<std::string> names;
+    Statement st = storage_.Prepare("SELECT substr(name, 5) FROM \"" + schema_ +
+                                    "\".sqlite_master WHERE type='table' AND name GLOB 'doc_*' ORDER BY name");
+    while (st.Step()) {
+        // A table made by hand under a name no collection could have is not one of ours.
+        std::string name = st.Text(0);
+        if (ValidCollectionName(name)) names.push_back(std::move(name));
+    }
+    return names;
+}
+
 Collection DocumentDb::GetCollection(std::string_view name) {
     if (!ValidCollectionName(name)) {
         engine::Log::Warn("storage: refused collection name");
@@ -218,6 +215,7 @@ Collection DocumentDb::GetCollection(std::string_view name) {
             const std::string sql = "CREATE TABLE IF NOT EXISTS \"" + schema_ + "\".\"doc_" + std::string(name) +
                                     "\"(id NOT NULL PRIMARY KEY, doc TEXT NOT NULL) WITHOUT ROWID";
             if (!storage_.Exec(sql.c_str())) return Collection();
+            storage_.CollectionMade(schema_, name);
         }
         known_.emplace(name);
     }

@@ -70,6 +70,8 @@ public:
     // match the pattern gives an invalid handle whose every call does nothing.
     Collection GetCollection(std::string_view name);
     bool CollectionExists(std::string_view name);
+    // Every collection this schema holds a table for, in name order.
+    std::vector<std::string> CollectionNames();
     const std::string& Schema() const { return schema_; }
     // After a rolled-back frame: tables it made may be gone again.
     void ForgetTables();

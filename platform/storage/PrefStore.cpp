@@ -133,6 +133,22 @@ void PrefStore::Write(std::string_view key, Value value) {
     }
 }
 
+std::vector<PrefStore::Entry> PrefStore::Entries() const {
+    std::vector<Entry> out;
+    out.reserve(values_.size());
+    for (const auto& [key, v] : values_) {
+        Entry e;
+        e.key = key;
+        switch (v.kind) {
+            case Kind::Int: e.type = Entry::Type::Int; e.i = v.i; break;
+            case Kind::Float: e.type = Entry::Type::Float; e.f = v.f; break;
+            case Kind::String: e.type = Entry::Type::String; e.s = v.s; break;
+        }
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
 void PrefStore::SetInt(std::string_view key, std::int32_t value) {
     Value v;
     v.kind = Kind::Int;

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::storage {
 
@@ -34,6 +35,18 @@ public:
     void DeleteAll();
 
     std::size_t Size() const { return values_.size(); }
+
+    // Every key with its type and value, in key order (for a whole-save
+    // export: the reader must learn each key's type, not guess it).
+    struct Entry {
+        enum class Type { Int, Float, String };
+        std::string key;
+        Type type = Type::Int;
+        std::int32_t i = 0;
+        float f = 0;
+        std::string s;
+    };
+    std::vector<Entry> Entries() const;
 
     // Whether the table is there yet (at open, before Prepare).
     bool TableExists();

@@ -9,11 +9,13 @@
 #include <cstring>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -21,6 +23,7 @@
 #include "platform/storage/DocumentDb.h"
 #include "platform/storage/KeyDerivation.h"
 #include "platform/storage/PrefStore.h"
+#include "platform/storage/SaveContentOf.h"
 
 namespace platform::storage {
 
@@ -193,7 +196,8 @@ long long CountDocuments(const fs::path& path, const std::string& keySpec) {
 // Empty when the file reads back whole with this key; else the reason.
 // quick_check walks every page, so a wrong key, a foreign file or a cut-off
 // tail shows up now rather than in the middle of a save. A hot journal left
-// by a crash is rolled back here, as on any open. `inUse` is set when the
+// by a crash is rolled back here, as on any open, and a log is read in and,
+// when this connection closes, copied back. `inUse` is set when the
 // file could not be read because another connection holds it locked (a
 // second copy of the game in the middle of a save): nothing wrong with it.
 std::string VerifyFile(const fs::path& path, const std::string& keySpec, bool& inUse) {
@@ -234,17 +238,35 @@ std::string Stamp() {
     return buf;
 }
 
-// Renames a file (and its journal) out of the way, to "<name>.<why>-<UTC
+// A save file's journal, write-ahead log and the log's index belong to it:
+// they move with it, or the log would be read into whatever file takes its
+// name.
+constexpr const char* kCompanions[] = {"-journal", "-wal", "-shm"};
+
+bool IsCompanion(std::string_view name) {
+    return std::any_of(std::begin(kCompanions), std::end(kCompanions), [&](const char* c) { return name.ends_with(c); });
+}
+
+void MoveCompanions(const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    for (const char* c : kCompanions) {
+        const fs::path companion = from.string() + c;
+        if (fs::exists(companion, ec)) fs::rename(companion, to.string() + c, ec);
+    }
+}
+
+// Renames a file (and its journal or log) out of the way, to "<name>.<why>-<UTC
 // time>". Returns the new path, or nullopt when the rename failed.
-std::optional<fs::path> MoveAside(const fs::path& path, const char* why) {
-    const std::string base = path.string() + "." + why + "-" + Stamp();
+// `namedAs` gives the name when it is not the file's own (a set-aside copy
+// settled under its save's name).
+std::optional<fs::path> MoveAside(const fs::path& path, const char* why, const fs::path& namedAs = {}) {
+    const std::string base = (namedAs.empty() ? path : namedAs).string() + "." + why + "-" + Stamp();
     fs::path target = base;
     std::error_code ec;
     for (int n = 2; fs::exists(target, ec); ++n) target = base + "-" + std::to_string(n);
     fs::rename(path, target, ec);
     if (ec) return std::nullopt;
-    const fs::path journal = path.string() + "-journal";
-    if (fs::exists(journal, ec)) fs::rename(journal, target.string() + "-journal", ec);
+    MoveCompanions(path, target);
     return target;
 }
 
@@ -259,7 +281,143 @@ std::string CipherVersionOf(sqlite3* db) {
     return version;
 }
 
+// Each file's stamp table: the number of the last frame that wrote both
+// files, as far as this file knows, and a counter that a write which must
+// reach the log (to start it) moves on: a row written unchanged is not
+// written at all.
+constexpr const char* kStampTable = "frame_stamp";
+
 }  // namespace
+
+// ---- checkpoints -----------------------------------------------------------
+
+// Copies the write-ahead logs back into their files on a thread of its own,
+// with a connection of its own per file, so that the syncs of a checkpoint
+// never fall on a frame. A log that is wholly copied is started over with a
+// small write made here too: the first commit into a fresh log syncs its
+// header as well, and that sync belongs here, not to the next frame.
+class Checkpointer {
+public:
+    struct File {
+        std::string path;
+        std::string keySpec;  // wiped by the caller after Start
+    };
+
+    static std::unique_ptr<Checkpointer> Start(const std::vector<File>& files, int pages) {
+        auto c = std::unique_ptr<Checkpointer>(new Checkpointer(pages));
+        for (const auto& f : files) {
+            sqlite3* db = nullptr;
+            int rc = sqlite3_open_v2(f.path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+            if (rc == SQLITE_OK) rc = sqlite3_key_v2(db, "main", f.keySpec.data(), static_cast<int>(f.keySpec.size()));
+            if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+            if (rc == SQLITE_OK) rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+            if (rc != SQLITE_OK) {
+                engine::Log::Warn("storage: no checkpoint connection (", db ? sqlite3_errmsg(db) : "out of memory", ")");
+                sqlite3_close_v2(db);
+                return nullptr;
+            }
+            sqlite3_wal_autocheckpoint(db, 0);
+            c->files_.push_back(db);
+        }
+        c->wanted_.assign(c->files_.size(), false);
+        c->thread_ = std::thread([raw = c.get()] { raw->Run(); });
+        return c;
+    }
+
+    ~Checkpointer() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable()) thread_.join();
+        for (sqlite3* db : files_) sqlite3_close_v2(db);
+    }
+
+    // Frames and the worker's own write take turns through it.
+    std::mutex& Gate() { return gate_; }
+
+    // After every commit on the game's connection: file `index`'s log now
+    // holds `frames` pages.
+    void LogGrew(std::size_t index, int frames) {
+        if (frames < threshold_ || index >= wanted_.size()) return;
+        {
+            std::lock_guard lock(mutex_);
+            wanted_[index] = true;
+        }
+        wake_.notify_all();
+    }
+
+    bool WaitIdle(std::chrono::milliseconds limit) {
+        std::unique_lock lock(mutex_);
+        return idle_.wait_for(lock, limit, [&] { return !busy_ && std::none_of(wanted_.begin(), wanted_.end(), [](bool w) { return w; }); });
+    }
+
+private:
+    explicit Checkpointer(int pages) : threshold_(std::max(pages, 1)) {}
+
+    void Run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [&] { return stop_ || std::any_of(wanted_.begin(), wanted_.end(), [](bool w) { return w; }); });
+            if (stop_) return;
+            std::vector<bool> todo(wanted_.size(), false);
+            todo.swap(wanted_);
+            busy_ = true;
+            lock.unlock();
+            for (std::size_t i = 0; i < todo.size(); ++i) {
+                if (todo[i]) Checkpoint(files_[i]);
+            }
+            lock.lock();
+            busy_ = false;
+            idle_.notify_all();
+        }
+    }
+
+    // True when the log is copied whole.
+    static bool CopyLog(sqlite3* db) {
+        // A read first: the connection finds the log of a file that was
+        // still empty when it opened.
+        sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        int frames = 0;
+        int copied = 0;
+        const int rc = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, &frames, &copied);
+        if (rc != SQLITE_OK) {
+            engine::Log::Error("storage: checkpoint failed: ", sqlite3_errmsg(db));
+            return false;
+        }
+        return frames > 0 && copied == frames;
+    }
+
+    void Checkpoint(sqlite3* db) {
+        // The bulk of the copy while frames go on saving; what they commit
+        // meanwhile is copied by the next rounds, which are short.
+        bool whole = false;
+        for (int round = 0; round < 3 && !whole; ++round) whole = CopyLog(db);
+        // Then the turn: a frame that is saving finishes first, and no new
+        // one starts until the log is started over (the frame would read
+        // from before that write, and then could not write).
+        std::unique_lock gate(gate_);
+        // Frames committed since the copy above.
+        if (!whole && !CopyLog(db)) return;
+        const std::string restart = std::string("BEGIN IMMEDIATE; UPDATE ") + kStampTable + " SET turn=turn+1; COMMIT";
+        if (sqlite3_exec(db, restart.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+            engine::Log::Warn("storage: the log could not be started over: ", sqlite3_errmsg(db));
+            if (sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+    }
+
+    int threshold_;
+    std::vector<sqlite3*> files_;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    std::vector<bool> wanted_;
+    bool busy_ = false;
+    bool stop_ = false;
+    std::mutex gate_;
+};
 
 // Opening, step by step. Each step either succeeds or sets the reason the
 // game must not start and returns false; nothing after a failed step runs.
@@ -273,13 +431,16 @@ struct StorageOpener {
         UsePrefetchedKey();
         if (!SetAsideUnreadableFiles() || !BringBackSetAside()) return std::move(result);
         ChooseInstallSalt();
-        if (!OpenConnection() || !ConfigureJournals() || !PrepareStores() ||
+        persistentExisted = NonEmptyFile(dir / kPersistentFile);
+        if (!OpenConnection() || !ConfigureJournals() || !PrepareFrameStamps() || !PrepareStores() ||
             !ImportLegacyPrefs() || !CommitSchema() || !CloseLegacyPrefs())
             return std::move(result);
         KeepLegacyPrefsAside();
         NoteReadOnlyFiles();
+        StartCheckpoints();
         storage->recovered_ = std::move(recovered);
         storage->restored_ = std::move(restored);
+        storage->offered_ = std::move(offer);
         timings.totalMs = MsSince(start);
         storage->timings_ = timings;
         result.storage = std::move(storage);
@@ -407,7 +568,7 @@ private:
         std::error_code ec;
         for (const auto& e : fs::directory_iterator(dir, ec)) {
             const std::string name = e.path().filename().string();
-            if (name.starts_with(prefix) && !name.ends_with("-journal") && NonEmptyFile(e.path())) copies.push_back(e.path());
+            if (name.starts_with(prefix) && !IsCompanion(name) && NonEmptyFile(e.path())) copies.push_back(e.path());
         }
         std::sort(copies.begin(), copies.end(), std::greater<>());
         for (const auto& copy : copies) {
@@ -450,7 +611,9 @@ private:
         }
         if (found.empty()) return true;
         if (CurrentGameHasProgress()) {
-            engine::Log::Warn("storage: a set-aside save opens with this password, but the current game has progress; both are kept");
+            engine::Log::Warn("storage: a set-aside save opens with this password, but the current game has progress; "
+                              "the player is asked");
+            OfferSetAside(found);
             return true;
         }
         for (const auto& [f, copy] : found) {
@@ -464,12 +627,50 @@ private:
             }
             fs::rename(copy, path, ec);
             if (ec) return Fail("The set-aside save " + copy.string() + " cannot be brought back: " + ec.message());
-            const fs::path journal = copy.string() + "-journal";
-            if (fs::exists(journal, ec)) fs::rename(journal, path.string() + "-journal", ec);
+            MoveCompanions(copy, path);
             engine::Log::Line("storage: brought back ", copy.string(), " as ", f->file);
             restored.push_back({f->file, copy.string(), replacedTo});
         }
         return true;
+    }
+
+    // Reads the set-aside copies (one connection, the second attached) so
+    // the game can show what they hold next to the current game.
+    void OfferSetAside(const std::vector<std::pair<const FileSpec*, fs::path>>& found) {
+        sqlite3* db = nullptr;
+        SetAsideOffer out;
+        bool ok = sqlite3_open_v2(found.front().second.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) ==
+                  SQLITE_OK;
+        const char* generalSchema = nullptr;
+        const char* persistSchema = nullptr;
+        for (std::size_t i = 0; ok && i < found.size(); ++i) {
+            const auto& [f, copy] = found[i];
+            const auto salt = ReadFileSalt(copy.string());
+            std::string keyPragma = salt ? keys.SpecFor(*salt, f->file) : std::string();
+            const char* schema = i == 0 ? "main" : "offered";
+            if (i == 0) {
+                ok = salt && sqlite3_key_v2(db, "main", keyPragma.data(), static_cast<int>(keyPragma.size())) == SQLITE_OK;
+            } else {
+                sqlite3_stmt* st = nullptr;
+                ok = salt && sqlite3_prepare_v2(db, "ATTACH DATABASE ?1 AS offered KEY ?2", -1, &st, nullptr) == SQLITE_OK;
+                if (ok) {
+                    sqlite3_bind_text(st, 1, copy.c_str(), -1, SQLITE_TRANSIENT);
+                    sqlite3_bind_text(st, 2, keyPragma.data(), static_cast<int>(keyPragma.size()), SQLITE_TRANSIENT);
+                    ok = sqlite3_step(st) == SQLITE_DONE;
+                }
+                sqlite3_finalize(st);
+            }
+            WipeString(keyPragma);
+            (f->file == std::string_view(kGeneralFile) ? generalSchema : persistSchema) = schema;
+            out.files.push_back({f->file, copy.string()});
+        }
+        if (ok) ok = ReadSaveContentOf(db, generalSchema, persistSchema, out.content);
+        sqlite3_close_v2(db);
+        if (!ok) {
+            engine::Log::Warn("storage: the set-aside save could not be read for the offer; it stays set aside");
+            return;
+        }
+        offer = std::move(out);
     }
 
     void ChooseInstallSalt() {
@@ -532,14 +733,127 @@ private:
     }
 
     bool ConfigureJournals() {
+        // The checkpoint worker's write holds a file for the time of two
+        // syncs; a write outside the frames waits that out.
+        sqlite3_busy_timeout(storage->db_, kBusyWaitMs);
         for (const auto& f : kFiles) {
             const std::string s = f.schema;
-            if (!storage->Exec(("PRAGMA " + s + ".journal_mode=PERSIST").c_str()) ||
-                !storage->Exec(("PRAGMA " + s + ".synchronous=FULL").c_str()) ||
+            if (!storage->Exec(("PRAGMA " + s + ".synchronous=FULL").c_str()) ||
                 !storage->Exec(("SELECT count(*) FROM " + s + ".sqlite_master").c_str()))
                 return Fail(std::string("The save file ") + f.file + " cannot be read: " + DbError());
+            // A "123" that holds nothing yet stays so until a frame stores
+            // something there (switching it now would write its first
+            // page); it gets its log after that frame.
+            if (f.file == std::string_view(kPersistentFile) && !persistentExisted) {
+                storage->persistentWalLater_ = true;
+                continue;
+            }
+            std::string mode;
+            {
+                Statement st = storage->Prepare("PRAGMA " + s + ".journal_mode=WAL");
+                if (st.Step()) mode = st.Text(0);
+            }
+            for (auto& [sql, st] : storage->cache_) sqlite3_finalize(st);
+            storage->cache_.clear();
+            if (mode != "wal") {
+                // A file the system lets us only read keeps its journal; no
+                // frame will be saved into it anyway (NoteReadOnlyFiles).
+                if (sqlite3_db_readonly(storage->db_, f.schema) == 1) continue;
+                return Fail(std::string("The save file ") + f.file + " cannot keep a write-ahead log: " + DbError());
+            }
         }
         return true;
+    }
+
+    // The frame stamps, the copy of the "123" half of the last frame that
+    // wrote both files, and the triggers that note what a frame writes into
+    // "123". A copy that "123" lacks (the last run ended between the two
+    // commits of a frame) is written into "123" now. Every open writes both
+    // stamps, so each log's header is written and synced here, at the
+    // start, rather than by the first frame.
+    // A write after a read in the same transaction gets no busy wait from
+    // the engine when another connection is writing the log: the whole step
+    // is tried again for as long as a commit may take.
+    bool PrepareFrameStamps() {
+        const auto start = std::chrono::steady_clock::now();
+        for (;;) {
+            busy = false;
+            if (TryPrepareFrameStamps()) return true;
+            if (!busy || MsSince(start) > kBusyWaitMs) return false;
+            if (sqlite3_get_autocommit(storage->db_) == 0) sqlite3_exec(storage->db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            storage->frameOpen_ = false;
+            storage->frameFailed_ = false;
+            result.error.clear();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
+    bool TryPrepareFrameStamps() {
+        MakeDocumentStores();
+        if (!CompleteInterruptedFrame()) return false;
+        storage->BeginWrite();
+        for (const auto& f : kFiles) {
+            // Nothing is saved into a file we may only read; a "123" that
+            // holds nothing yet gets its stamp with its first collection.
+            if (sqlite3_db_readonly(storage->db_, f.schema) == 1) continue;
+            if (f.file == std::string_view(kPersistentFile) && !persistentExisted) continue;
+            if (!storage->EnsureStamp(f.schema) ||
+                !storage->Exec((std::string("UPDATE ") + f.schema + "." + kStampTable + " SET turn=turn+1").c_str())) {
+                const int rc = sqlite3_errcode(storage->db_);
+                // Held by a program that writes it without the folder's lock
+                // (an older build): not ours to move aside or to write.
+                busy = rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
+                if (busy)
+                    return Fail(std::string("The save file ") + (dir / f.file).string() +
+                                " is in use by another running copy of the game.");
+                return Fail(std::string("The save file ") + f.file + " cannot be written: " + DbError());
+            }
+        }
+        if (!storage->Exec("CREATE TABLE IF NOT EXISTS main.frame_copy(seq INTEGER PRIMARY KEY, kind INTEGER NOT NULL, "
+                           "coll TEXT NOT NULL, field TEXT, uniq INTEGER, id, doc TEXT)"))
+            return Fail("The save files cannot be prepared: " + DbError());
+        std::vector<std::string> collections;
+        {
+            Statement st = storage->Prepare("SELECT substr(name, 5) FROM persist.sqlite_master WHERE type='table' AND name GLOB 'doc_*'");
+            while (st.Step()) collections.push_back(st.Text(0));
+        }
+        for (const auto& c : collections) {
+            if (!storage->TrackPersistentCollection(c)) return Fail("The save file 123 cannot be prepared: " + DbError());
+        }
+        const std::int64_t general = storage->StampOf("main");
+        const std::int64_t persistent = storage->StampOf("persist");
+        if (general < 0 || persistent < 0) return Fail("The save files cannot be read: " + DbError());
+        storage->stamp_ = std::max(general, persistent);
+        return true;
+    }
+
+    // The last run ended between the two commits of a frame: "123" gets
+    // its half from the copy in "314", in a commit of its own, before this
+    // open writes anything (the copy is only good on top of the "123" it
+    // was made for). Not a "123" that is not the one the copy was made for:
+    // a fresh one in place of a set-aside file, or one brought back without
+    // its "314".
+    bool CompleteInterruptedFrame() {
+        // What a frame writes into "123" is noted here, by the triggers of
+        // this connection; nothing of it is stored.
+        if (!storage->Exec("CREATE TEMP TABLE IF NOT EXISTS persist_touched(coll TEXT NOT NULL, id NOT NULL, "
+                           "PRIMARY KEY(coll, id)) WITHOUT ROWID"))
+            return Fail("The save files cannot be prepared: " + DbError());
+        const std::int64_t general = storage->StampOf("main");
+        const std::int64_t persistent = storage->StampOf("persist");
+        if (general < 0 || persistent < 0) return Fail("The save files cannot be read: " + DbError());
+        auto named = [](const auto& list, const char* file) {
+            return std::any_of(list.begin(), list.end(), [&](const auto& r) { return r.fileName == file; });
+        };
+        const bool sameFiles = !named(recovered, kPersistentFile) &&
+                               named(restored, kPersistentFile) == named(restored, kGeneralFile);
+        if (!sameFiles || persistent != general - 1 || sqlite3_db_readonly(storage->db_, "persist") == 1) return true;
+        storage->copyPending_ = true;
+        if (storage->FinishPendingFrame()) return true;
+        storage->copyPending_ = false;
+        const int rc = sqlite3_errcode(storage->db_);
+        busy = rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
+        return Fail("The save file 123 cannot be completed: " + DbError());
     }
 
     // The stores on the connection. An earlier build's preference file
@@ -547,9 +861,13 @@ private:
     // table is still to be made, to be imported by the transaction that
     // creates it: a crash either leaves both as they were or imports it
     // whole, and an existing table means the import is done.
+    void MakeDocumentStores() {
+        if (!storage->general_) storage->general_ = std::make_unique<DocumentDb>(*storage, "main");
+        if (!storage->persistent_) storage->persistent_ = std::make_unique<DocumentDb>(*storage, "persist");
+    }
+
     bool PrepareStores() {
-        storage->general_ = std::make_unique<DocumentDb>(*storage, "main");
-        storage->persistent_ = std::make_unique<DocumentDb>(*storage, "persist");
+        MakeDocumentStores();
         storage->prefs_ = std::make_unique<PrefStore>(*storage);
         legacyFound = NonEmptyFile(dir / kLegacyPrefs.file);
         if (legacyFound && !storage->prefs_->TableExists()) {
@@ -577,6 +895,22 @@ private:
         if (importing && !storage->Exec((std::string("DETACH DATABASE ") + kLegacyPrefs.schema).c_str()))
             return Fail("The earlier preference file cannot be closed: " + DbError());
         return true;
+    }
+
+    void StartCheckpoints() {
+        if (storage->SavingFails()) return;
+        std::vector<Checkpointer::File> files;
+        for (const auto& f : kFiles) files.push_back({(dir / f.file).string(), KeySpecFor(f)});
+        storage->checkpointer_ = Checkpointer::Start(files, settings.checkpointPages);
+        for (auto& f : files) WipeString(f.keySpec);
+        if (!storage->checkpointer_) return;  // the engine's own checkpoints then run, on the frame's thread
+        sqlite3_wal_hook(
+            storage->db_,
+            [](void* ctx, sqlite3*, const char* schema, int frames) {
+                static_cast<Checkpointer*>(ctx)->LogGrew(std::string_view(schema) == "main" ? 0 : 1, frames);
+                return SQLITE_OK;
+            },
+            storage->checkpointer_.get());
     }
 
     // Kept, in case a player wants an older build back.
@@ -617,9 +951,12 @@ private:
     std::optional<Salt> installSalt;
     std::vector<RecoveredFile> recovered;
     std::vector<RestoredFile> restored;
+    std::optional<SetAsideOffer> offer;
     std::unique_ptr<Storage> storage;
     bool legacyFound = false;
     bool importing = false;
+    bool persistentExisted = false;
+    bool busy = false;
     int imported = 0;
     int lockFd = -1;
 
@@ -635,7 +972,11 @@ Storage::Storage(sqlite3* db, std::string dataDir, int lockFd)
     : db_(db), dataDir_(std::move(dataDir)), lockFd_(lockFd) {}
 
 Storage::~Storage() {
-    if (frameOpen_) CommitFrame();
+    if (frameOpen_ || copyPending_) CommitFrame();
+    ReleaseGate();
+    // The worker's connections close first: the game's is then the last one
+    // on each file, and closing it copies the log back and removes it.
+    checkpointer_.reset();
     general_.reset();
     persistent_.reset();
     prefs_.reset();
@@ -646,6 +987,10 @@ Storage::~Storage() {
 }
 
 std::string Storage::CipherVersion() const { return CipherVersionOf(db_); }
+
+bool Storage::WaitForCheckpoints(std::chrono::milliseconds limit) {
+    return !checkpointer_ || checkpointer_->WaitIdle(limit);
+}
 
 Statement Storage::Prepare(const std::string& sql) {
     auto it = cache_.find(sql);
@@ -686,8 +1031,193 @@ void Storage::AfterRollback() {
     if (persistent_) persistent_->ForgetTables();
 }
 
+// ---- the frames that write both files ------------------------------------------
+
+std::int64_t Storage::StampOf(const char* schema) {
+    {
+        Statement has = Prepare(std::string("SELECT 1 FROM ") + schema + ".sqlite_master WHERE type='table' AND name=?1");
+        has.Bind(1, std::string_view(kStampTable));
+        if (!has.Step()) return has.ErrorCode() == SQLITE_DONE ? 0 : -1;
+    }
+    Statement st = Prepare(std::string("SELECT frame FROM ") + schema + "." + kStampTable + " WHERE k=1");
+    if (!st.Step()) return st.ErrorCode() == SQLITE_DONE ? 0 : -1;
+    return st.Int(0);
+}
+
+bool Storage::EnsureStamp(const char* schema) {
+    const std::string t = std::string(schema) + "." + kStampTable;
+    return Exec(("CREATE TABLE IF NOT EXISTS " + t + "(k INTEGER PRIMARY KEY CHECK(k=1), frame INTEGER NOT NULL, turn INTEGER NOT NULL DEFAULT 0)").c_str()) &&
+           Exec(("INSERT OR IGNORE INTO " + t + "(k, frame) VALUES(1, 0)").c_str());
+}
+
+void Storage::CollectionMade(const std::string& schema, std::string_view name) {
+    if (persistent_ && schema == persistent_->Schema()) TrackPersistentCollection(name) && EnsureStamp("persist");
+}
+
+bool Storage::TrackPersistentCollection(std::string_view name) {
+    // The name goes into the triggers' text: only names that need no quoting.
+    if (!ValidCollectionName(name)) return false;
+    const std::string n(name);
+    const std::string table = "persist.\"doc_" + n + "\"";
+    // Not INSERT OR IGNORE: the conflict clause of the statement that fires
+    // a trigger (an upsert's) overrides the one in its body.
+    auto note = [&](const char* row) {
+        return std::string("INSERT INTO persist_touched(coll, id) SELECT '") + n + "', " + row +
+               " WHERE NOT EXISTS (SELECT 1 FROM persist_touched WHERE coll='" + n + "' AND id=" + row + "); ";
+    };
+    const std::string triggers[] = {
+        "CREATE TEMP TRIGGER IF NOT EXISTS \"touch_ins_" + n + "\" AFTER INSERT ON " + table + " BEGIN " + note("NEW.id") + "END",
+        "CREATE TEMP TRIGGER IF NOT EXISTS \"touch_upd_" + n + "\" AFTER UPDATE ON " + table + " BEGIN " + note("OLD.id") +
+            note("NEW.id") + "END",
+        "CREATE TEMP TRIGGER IF NOT EXISTS \"touch_del_" + n + "\" AFTER DELETE ON " + table + " BEGIN " + note("OLD.id") + "END",
+    };
+    for (const auto& t : triggers) {
+        if (!Exec(t.c_str())) return false;
+    }
+    return true;
+}
+
+bool Storage::WriteCopy(std::int64_t frame) {
+    // Every collection and index "123" has, so that a file that lacks the
+    // frame gets the tables and indexes it made too; then the documents it
+    // wrote, as they are now (no document: deleted).
+    if (!Exec("DELETE FROM main.frame_copy") ||
+        !Exec("INSERT INTO main.frame_copy(kind, coll) SELECT 0, substr(name, 5) FROM persist.sqlite_master "
+              "WHERE type='table' AND name GLOB 'doc_*'") ||
+        !Exec("INSERT INTO main.frame_copy(kind, coll, field, uniq) "
+              "SELECT 1, substr(tbl_name, 5), substr(name, length(tbl_name) + 1), name GLOB 'ux_*' FROM persist.sqlite_master "
+              "WHERE type='index' AND tbl_name GLOB 'doc_*' AND (name GLOB 'ux_*' OR name GLOB 'ix_*')"))
+        return false;
+    std::vector<std::string> touched;
+    {
+        Statement st = Prepare("SELECT DISTINCT coll FROM temp.persist_touched");
+        while (st.Step()) touched.push_back(st.Text(0));
+    }
+    for (const auto& c : touched) {
+        if (!ValidCollectionName(c)) return false;
+        Statement st = Prepare("INSERT INTO main.frame_copy(kind, coll, id, doc) SELECT 2, t.coll, t.id, d.doc "
+                               "FROM temp.persist_touched t LEFT JOIN persist.\"doc_" + c + "\" d ON d.id = t.id WHERE t.coll = ?1");
+        st.Bind(1, c);
+        if (!st.Run()) return false;
+    }
+    for (const char* schema : {"main", "persist"}) {
+        if (!EnsureStamp(schema)) return false;
+        Statement st = Prepare(std::string("UPDATE ") + schema + "." + kStampTable + " SET frame=?1 WHERE k=1");
+        st.Bind(1, frame);
+        if (!st.Run()) return false;
+    }
+    return true;
+}
+
+namespace {
+void BindStored(Statement& st, int index, Statement& from, int col) {
+    switch (from.ColumnType(col)) {
+        case SQLITE_INTEGER: st.Bind(index, from.Int(col)); break;
+        case SQLITE_FLOAT: st.Bind(index, from.Double(col)); break;
+        case SQLITE_NULL: st.BindNull(index); break;
+        default: st.Bind(index, from.Text(col)); break;
+    }
+}
+}  // namespace
+
+bool Storage::ApplyCopy(std::int64_t frame) {
+    struct Entry {
+        int kind;
+        std::string coll;
+        std::string field;
+        bool unique;
+    };
+    std::vector<Entry> schema;
+    {
+        Statement st = Prepare("SELECT kind, coll, field, uniq FROM main.frame_copy WHERE kind < 2 ORDER BY seq");
+        while (st.Step()) schema.push_back({static_cast<int>(st.Int(0)), st.Text(1), st.Text(2), st.Int(3) != 0});
+        if (st.ErrorCode() != SQLITE_DONE) return false;
+    }
+    for (const auto& e : schema) {
+        if (!ValidCollectionName(e.coll)) continue;
+        auto c = persistent_->GetCollection(e.coll);
+        if (!c.Valid()) return false;
+        if (e.kind == 1 && !c.EnsureIndex(e.field, e.unique))
+            engine::Log::Warn("storage: an index of the completed frame could not be made again");
+    }
+    {
+        Statement docs = Prepare("SELECT coll, id, doc FROM main.frame_copy WHERE kind = 2 ORDER BY seq");
+        while (docs.Step()) {
+            const std::string c = docs.Text(0);
+            if (!ValidCollectionName(c)) continue;
+            const std::string table = "persist.\"doc_" + c + "\"";
+            const bool gone = docs.ColumnType(2) == SQLITE_NULL;
+            Statement w = Prepare(gone ? "DELETE FROM " + table + " WHERE id=?1"
+                                       : "INSERT INTO " + table + "(id, doc) VALUES(?1, ?2) ON CONFLICT(id) DO UPDATE SET doc=excluded.doc");
+            BindStored(w, 1, docs, 1);
+            if (!gone) w.Bind(2, docs.Text(2));
+            if (!w.Run()) return false;
+        }
+        if (docs.ErrorCode() != SQLITE_DONE) return false;
+    }
+    if (!EnsureStamp("persist")) return false;
+    Statement st = Prepare(std::string("UPDATE persist.") + kStampTable + " SET frame=?1 WHERE k=1");
+    st.Bind(1, frame);
+    return st.Run();
+}
+
+bool Storage::FinishPendingFrame() {
+    if (!copyPending_) return true;
+    const std::int64_t general = StampOf("main");
+    const std::int64_t persistent = StampOf("persist");
+    if (general < 0 || persistent < 0) return false;
+    if (persistent != general - 1) {
+        copyPending_ = false;
+        return true;
+    }
+    // Tables the rolled-back half made are gone again.
+    persistent_->ForgetTables();
+    BeginWrite();
+    const bool done = frameOpen_ && ApplyCopy(general) && !frameFailed_ && Exec("DELETE FROM temp.persist_touched") && Exec("COMMIT");
+    frameOpen_ = false;
+    frameFailed_ = false;
+    if (!done) {
+        if (sqlite3_get_autocommit(db_) == 0) Exec("ROLLBACK");
+        persistent_->ForgetTables();
+        return false;
+    }
+    copyPending_ = false;
+    engine::Log::Line("storage: the 123 half of frame ", general, " is saved now");
+    return true;
+}
+
+void Storage::ReleaseGate() {
+    if (gate_.owns_lock()) gate_.unlock();
+}
+
+// Nothing new is saved while a frame's "123" half waits to be written: the
+// frame that asks is rolled back, and the waiting half is tried again.
+bool Storage::CommitWhilePending() {
+    const bool hadFrame = frameOpen_ || frameFailed_;
+    frameOpen_ = false;
+    frameFailed_ = false;
+    if (hadFrame && sqlite3_get_autocommit(db_) == 0) Exec("ROLLBACK");
+    const bool finished = FinishPendingFrame();
+    ReleaseGate();
+    if (hadFrame) {
+        engine::Log::Warn("storage: a frame waited for an unfinished one and was rolled back");
+        AfterRollback();
+        NoteFailure();
+        TellWatchers();
+        return false;
+    }
+    if (!finished) return false;
+    AfterRollback();  // the cache and whoever keeps documents read "123" again
+    TellWatchers();
+    if (savingFails_) {
+        savingFails_ = false;
+        engine::Log::Line("storage: saving works again");
+    }
+    return true;
+}
+
 // A deferred BEGIN: only the files a frame really writes join its commit, so
-// a frame that touches one file commits without a super-journal.
+// a frame that touches one file syncs one log.
 void Storage::BeginWrite() {
     if (frameOpen_ && sqlite3_get_autocommit(db_)) {
         // The engine rolled the frame back on its own (disk full, I/O error):
@@ -699,17 +1229,67 @@ void Storage::BeginWrite() {
         AfterRollback();
     }
     if (frameOpen_) return;
+    // Not while the checkpoint worker starts a log over: the frame's reads
+    // would see the files from before that write, and could not write then.
+    if (checkpointer_ && !gate_.owns_lock()) gate_ = std::unique_lock(checkpointer_->Gate());
     changesAtBegin_ = sqlite3_total_changes64(db_);
     frameOpen_ = Exec("BEGIN");
+    if (!frameOpen_) ReleaseGate();
 }
 
 bool Storage::CommitFrame() {
+    if (copyPending_) return CommitWhilePending();
     if (!frameOpen_ && !frameFailed_) return true;
     const bool writeFailed = frameFailed_;
     frameOpen_ = false;
     frameFailed_ = false;
     const bool wrote = sqlite3_total_changes64(db_) != changesAtBegin_;
-    if (!writeFailed && sqlite3_get_autocommit(db_) == 0 && Exec("COMMIT")) {
+    std::int64_t bothFiles = 0;  // the frame's number when it writes both files
+    bool committed = false;
+    bool wrotePersistent = false;
+    if (!writeFailed && sqlite3_get_autocommit(db_) == 0) {
+        // "314" commits first: with the copy of the "123" half when there is one.
+        bool ready = true;
+        wrotePersistent = sqlite3_txn_state(db_, "persist") == SQLITE_TXN_WRITE;
+        if (sqlite3_txn_state(db_, "main") == SQLITE_TXN_WRITE && wrotePersistent) {
+            bothFiles = stamp_ + 1;
+            ready = WriteCopy(bothFiles);
+        }
+        committed = ready && Exec("DELETE FROM temp.persist_touched") && Exec("COMMIT");
+        if (committed && persistentWalLater_ && wrotePersistent) {
+            // "123" holds something now: from here on it keeps a log too.
+            // Once per install: the fresh log's header is written and synced
+            // now, with this frame, not by the next one.
+            bool wal = false;
+            {
+                Statement st = Prepare("PRAGMA persist.journal_mode=WAL");
+                wal = st.Step() && st.Text(0) == "wal";
+            }
+            if (wal) {
+                persistentWalLater_ = false;
+                Exec((std::string("UPDATE persist.") + kStampTable + " SET turn=turn+1").c_str());
+            }
+        }
+    }
+    if (!committed && sqlite3_get_autocommit(db_) == 0) Exec("ROLLBACK");
+    if (!committed && bothFiles != 0 && StampOf("main") == bothFiles) {
+        // "314" took its half and the copy, "123" did not: the frame is
+        // saved once the copy is in "123" too.
+        copyPending_ = true;
+        engine::Log::Warn("storage: 123 refused its half of frame ", bothFiles, "; completing it from the copy in 314");
+        committed = FinishPendingFrame();
+        if (!committed) {
+            stamp_ = bothFiles;
+            ReleaseGate();
+            AfterRollback();
+            NoteFailure();
+            TellWatchers();
+            return false;
+        }
+    }
+    if (committed) {
+        if (bothFiles != 0) stamp_ = bothFiles;
+        ReleaseGate();
         if (prefs_) prefs_->FrameCommitted();
         if (wrote && savingFails_) {
             savingFails_ = false;
@@ -717,13 +1297,39 @@ bool Storage::CommitFrame() {
         }
         return true;
     }
-    if (sqlite3_get_autocommit(db_) == 0) Exec("ROLLBACK");
+    ReleaseGate();
     engine::Log::Error(writeFailed ? "storage: a save of this frame failed; the frame's saves were rolled back"
                                   : "storage: the frame's saves could not be committed and were rolled back");
     AfterRollback();
     NoteFailure();
     TellWatchers();
     return false;
+}
+
+bool Storage::SettleOffer(bool broughtBack) {
+    if (!offered_) return true;
+    bool ok = true;
+    for (const auto& f : offered_->files) {
+        const auto moved = MoveAside(f.path, broughtBack ? "restored" : "kept", fs::path(dataDir_) / f.fileName);
+        if (moved) {
+            engine::Log::Line("storage: the set-aside ", f.fileName, " ", broughtBack ? "was brought back" : "stays set aside",
+                              "; its copy is now ", moved->string());
+        } else {
+            engine::Log::Warn("storage: the set-aside copy ", f.path, " could not be renamed");
+            ok = false;
+        }
+    }
+    offered_.reset();
+    return ok;
+}
+
+void Storage::AbandonFrame() {
+    if (!frameOpen_ && !frameFailed_) return;
+    frameOpen_ = false;
+    frameFailed_ = false;
+    if (sqlite3_get_autocommit(db_) == 0) Exec("ROLLBACK");
+    AfterRollback();
+    TellWatchers();
 }
 
 void Storage::NoteFailure() {

@@ -6,20 +6,31 @@
 //   "123"    persistent document database (survives a reset), schema persist
 //
 // All writes of a frame go into one transaction that CommitFrame() commits at
-// the end of the frame. With a rollback journal and synchronous=FULL the
-// commit is atomic across both files (the engine writes a super-journal when
-// a transaction touches more than one), so a crash leaves every file as it
-// was before the frame or after it. WAL would not be atomic across files.
-// The preferences share "314" with the documents a wish writes, so a wish
-// frame commits one file, without the super-journal and its extra syncs;
-// only frames that also write "123" (an unlock, a bred character) pay for
-// them. The journals stay on disk between commits (journal_mode=PERSIST):
-// making and deleting them on every frame costs a metadata sync each, most
-// of a commit's time on a journaling file system. Locks are taken per frame:
-// holding them from open to close (locking_mode=EXCLUSIVE) would save one
-// sync in five of a commit (the folder sync of the reopened journal), but
-// would shut every other process out of the files for the whole session,
-// not only for the moment of a commit.
+// the end of the frame. Each file keeps a write-ahead log ("314-wal",
+// "123-wal", with its index "-shm") and synchronous=FULL: a commit appends
+// the frame's pages to the log and syncs it once, and is durable when that
+// sync returns. A frame that writes one file costs one sync; one that writes
+// both costs two, one per log. Logs are not atomic across files, so a frame
+// that writes both keeps itself whole another way: "314" commits first and
+// carries, besides its own half, a copy of the frame's "123" half (the new
+// state of every document the frame wrote there, and the list of
+// collections and indexes "123" has) under the frame's number; "123" then
+// commits and records that number. When "314" holds a number "123" lacks
+// (the game was killed, or the disk failed, between the two commits), the
+// copy is written into "123" at the next open, or at once while the game
+// runs when the disk takes it: the frame is then whole. Triggers of this
+// connection only (temp, never stored) note which "123" documents a frame
+// touches.
+//
+// The logs are copied back into their files (checkpointed) by a worker
+// thread on connections of its own, once a log passes
+// StorageSettings::checkpointPages, so the frame's thread never waits for
+// those syncs. The worker then starts the log over with a small write of
+// its own, whose extra sync (of the fresh log's header) would otherwise fall
+// on the next frame; frames and that write take turns (a frame that begins
+// meanwhile waits for it: two syncs, four when frames were committed during
+// the copy and their pages are copied first). Opening a file, and closing
+// the last connection to it, checkpoints its whole log as well.
 //
 // Earlier builds kept the preferences in a file of their own, "prefs". When
 // one is found at open, its keys are copied into "314" in the transaction
@@ -39,17 +50,25 @@
 // Recovered() lists what happened so the game can tell the player. When the
 // game in the folder holds no documents and a set-aside save opens with the
 // password of this start, that save is brought back (Restored()): a start
-// with a wrong password must not cost the save. Anything under a save's
+// with a wrong password must not cost the save. When the game in the folder
+// has progress, the set-aside save is offered instead (Offered()): the
+// player chooses, and SettleOffer renames the set-aside copies so they are
+// not offered again; nothing is deleted either way. Anything under a save's
 // name that is not a regular file (a FIFO, a device, a folder) stops the
 // start: it cannot be a save, and reading it could hang.
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/storage/StorageSettings.h"
 
@@ -58,6 +77,7 @@ struct sqlite3_stmt;
 
 namespace platform::storage {
 
+class Checkpointer;
 class DocumentDb;
 class PrefStore;
 class Storage;
@@ -87,6 +107,19 @@ struct RestoredFile {
     std::string fileName;      // "314" or "123"
     std::string restoredFrom;  // the set-aside copy it came from
     std::string replacedTo;    // where the empty game's file went; empty when there was none
+};
+
+// A set-aside save that opens with this start's password while the game in
+// the folder has progress.
+struct SetAsideOffer {
+    struct File {
+        std::string fileName;  // "314" or "123"
+        std::string path;      // the set-aside copy
+    };
+    std::vector<File> files;
+    // What the copies hold, in the shape of ReadSaveContent: "preferences"
+    // and "general" when "314" is among them, "persistent" when "123" is.
+    nlohmann::json content;
 };
 
 struct OpenTimings {
@@ -153,6 +186,10 @@ public:
     // again.
     bool CommitFrame();
     bool FrameOpen() const { return frameOpen_; }
+    // Rolls the frame's writes back on purpose (a whole-save replacement
+    // that found a fault half-way): memory is reloaded and watchers told,
+    // as after a refused commit, but it is no failure to save.
+    void AbandonFrame();
 
     // Whether the files take writes. A failed commit starts a run of
     // failures; the next commit that writes something ends it. A file the
@@ -174,15 +211,26 @@ public:
 
     const std::vector<RecoveredFile>& Recovered() const { return recovered_; }
     const std::vector<RestoredFile>& Restored() const { return restored_; }
+    const std::optional<SetAsideOffer>& Offered() const { return offered_; }
+    // The player chose: the copies become "<file>.restored-<UTC time>" when
+    // brought back (their content now in the files), "<file>.kept-<UTC
+    // time>" when the current game stays. False when a rename failed.
+    bool SettleOffer(bool broughtBack);
     const OpenTimings& Timings() const { return timings_; }
     const std::string& DataDir() const { return dataDir_; }
     std::string CipherVersion() const;
+    // Waits until the checkpoint worker has nothing left to do; false when
+    // it still had after `limit`. For a caller that needs the logs copied
+    // (a test, a benchmark between its runs).
+    bool WaitForCheckpoints(std::chrono::milliseconds limit);
 
     // For the stores on this connection.
     Statement Prepare(const std::string& sql);
     void BeginWrite();  // opens the frame transaction when none is open
     bool Exec(const char* sql);
     int Changes() const;  // rows changed by the last write statement
+    // A store made the table of a collection in this frame.
+    void CollectionMade(const std::string& schema, std::string_view name);
 
 private:
     explicit Storage(sqlite3* db, std::string dataDir, int lockFd);
@@ -192,6 +240,21 @@ private:
     void StatementFailed(int rc);
     void NoteFailure();
     void TellWatchers();
+    // The frame numbers both files carry.
+    std::int64_t StampOf(const char* schema);  // 0 when the file has none yet, -1 when it cannot be read
+    bool EnsureStamp(const char* schema);
+    // Notes the writes into the collection's table of "123" for the copy.
+    bool TrackPersistentCollection(std::string_view name);
+    // Puts the copy of the frame's "123" half into "314", numbered `frame`.
+    bool WriteCopy(std::int64_t frame);
+    // Writes the copy "314" holds (of frame `frame`) into "123", in the
+    // open transaction.
+    bool ApplyCopy(std::int64_t frame);
+    // A frame whose "123" half only "314" holds is written into "123", in
+    // a transaction of its own. True when there is none (any more).
+    bool FinishPendingFrame();
+    bool CommitWhilePending();
+    void ReleaseGate();
 
     sqlite3* db_;
     std::string dataDir_;
@@ -202,6 +265,11 @@ private:
     bool savingFails_ = false;
     int failureRuns_ = 0;
     std::int64_t changesAtBegin_ = 0;  // rows written on the connection when the frame began
+    std::int64_t stamp_ = 0;           // the number of the last frame that wrote both files
+    bool copyPending_ = false;         // "314" holds a frame's "123" half that "123" lacks
+    bool persistentWalLater_ = false;  // "123" was empty at open: its log starts after its first frame
+    std::unique_ptr<Checkpointer> checkpointer_;
+    std::unique_lock<std::mutex> gate_;  // held from a frame's first write to its commit
     struct Watcher {
         std::weak_ptr<const void> owner;
         std::function<void()> reload;
@@ -212,6 +280,7 @@ private:
     std::unique_ptr<PrefStore> prefs_;
     std::vector<RecoveredFile> recovered_;
     std::vector<RestoredFile> restored_;
+    std::optional<SetAsideOffer> offered_;
     OpenTimings timings_;
 
     friend struct StorageOpener;

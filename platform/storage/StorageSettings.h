@@ -22,6 +22,9 @@ struct StorageSettings {
     // The start-up key, already being derived on a worker thread (see
     // KeyPrefetch); Open waits for it instead of deriving it again.
     std::shared_ptr<KeyPrefetch> prefetchedKey;
+    // Pages (4 KiB) a file's write-ahead log may hold before a worker copies
+    // it back into the file and starts it over; about 100 ten-pulls.
+    int checkpointPages = 1000;
 
     // Built-in password, or GLIMMER_DB_PASSWORD when set and non-empty.
     static std::string PasswordFromEnvironment();

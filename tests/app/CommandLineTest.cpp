@@ -25,10 +25,17 @@ std::string SampleValue(const app::FlagHelp& f) {
     return "/tmp/somewhere";
 }
 
+// A flag that only means something beside another comes with it.
+std::vector<std::string> Companion(const std::string& flag) {
+    if (flag == "--yes") return {"--import", "/tmp/somewhere"};
+    return {};
+}
+
 TEST(CommandLine, EveryFlagInTheTableIsTakenAndOneLineLong) {
     for (const app::FlagHelp& f : app::Flags()) {
         std::vector<std::string> args = {f.name};
         if (*f.value) args.push_back(SampleValue(f));
+        for (auto& extra : Companion(f.name)) args.push_back(extra);
         app::CommandLine cl;
         std::string error;
         EXPECT_TRUE(Parse(args, cl, error)) << f.name << ": " << error;

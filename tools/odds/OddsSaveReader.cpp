@@ -68,7 +68,10 @@ bool ReadPullStateFromSave(const std::string& dataDir, pulls::BannerKind kind, f
         return false;
     }
     for (const char* file : {st::kGeneralFile, st::kLegacyPrefsFile}) {
-        for (const char* suffix : {"", "-journal"}) {
+        // The write-ahead log holds the newest frames; its index is rebuilt
+        // from it, so it is not copied. The file before its log: a log
+        // copied later is only newer, and frames past its end are ignored.
+        for (const char* suffix : {"", "-journal", "-wal"}) {
             const fs::path from = fs::path(dir) / (std::string(file) + suffix);
             if (!fs::exists(from, ec)) continue;
             fs::copy_file(from, copy.path / from.filename(), fs::copy_options::overwrite_existing, ec);

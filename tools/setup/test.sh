@@ -57,7 +57,7 @@ fuzz_run() {
   return "$rc"
 }
 stage "fuzz build" fuzz_build
-for target in localization catalogue stored_documents showcase_reply; do
+for target in localization catalogue stored_documents showcase_reply save_file; do
   stage "fuzz $target" fuzz_run "$target"
 done
 echo "== all built and passed in $((SECONDS - total)) s"

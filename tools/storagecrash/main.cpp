@@ -9,15 +9,20 @@
 // file and an unlock two. The parent checks after each kill that every burst
 // is wholly there or wholly absent.
 //
-// Usage: glimmer_storage_crash_child <data dir> <kdf rounds> <seed>
+// Usage: glimmer_storage_crash_child <data dir> <kdf rounds> <seed> [<sync delay µs>]
 // Writes one byte to stdout once the files are open, and one after each
-// commit has returned (so the parent knows that frame must survive).
+// commit has returned (so the parent knows that frame must survive). With a
+// sync delay, every sync of the files takes that long first (the tests' file
+// layer), as on a slow disk: the moments between a frame's two commits, and
+// a checkpoint's, grow long enough for kills to land in them.
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -29,20 +34,29 @@
 #include "platform/storage/DocumentDb.h"
 #include "platform/storage/PrefStore.h"
 #include "platform/storage/Storage.h"
+#include "tests/platform/storage/FaultVfs.h"
 
 namespace K = game::PrefKeys;
 using game::DBLocal;
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s <data dir> <kdf rounds> <seed>\n", argv[0]);
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: %s <data dir> <kdf rounds> <seed> [<sync delay us>]\n", argv[0]);
         return 2;
     }
     engine::Log::SetSink([](std::string_view) {});
+    std::unique_ptr<glimmer_test::FaultVfs> slowDisk;
+    if (argc == 5) {
+        slowDisk = std::make_unique<glimmer_test::FaultVfs>();
+        slowDisk->DelaySyncs(std::chrono::microseconds(std::strtoll(argv[4], nullptr, 10)));
+    }
     platform::storage::StorageSettings settings;
     settings.dataDir = argv[1];
     settings.password = "Crash1Test2Password3Value45";
     settings.kdfIterations = std::atoi(argv[2]);
+    // Small logs: the worker copies them back and starts them over every
+    // few frames, so kills land in the middle of that too.
+    settings.checkpointPages = 24;
     if (const std::string error = platform::storage::OpenShared(settings); !error.empty()) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 3;

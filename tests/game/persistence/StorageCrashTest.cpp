@@ -27,7 +27,6 @@ using Json = nlohmann::json;
 
 namespace {
 
-constexpr int kKills = 200;
 constexpr int kKillsPerFolder = 40;  // fresh files now and then keep the history documents small
 
 const std::string kChild = std::string(GLIMMER_BINARY_DIR) + "/tools/storagecrash/glimmer_storage_crash_child";
@@ -41,15 +40,16 @@ int CheckInvariants(const std::string& dir, int run) {
     auto& st = *opened.storage;
     EXPECT_TRUE(st.Recovered().empty()) << "a crash must never look like a damaged file";
     auto& prefs = st.Prefs();
-    // The two save files and their journals, and the folder's lock file,
-    // nothing else: the preferences live in "314". A kill after a two-file
-    // commit finished but before the engine deleted its super-journal leaves
-    // that (empty of meaning) file.
+    // The two save files with their logs and the logs' index files, and the
+    // folder's lock file, nothing else: the preferences live in "314". A
+    // "123" that was empty when the child opened it commits its first frame
+    // through a journal (and a super-journal beside "314"), then keeps a log.
     for (const auto& e : std::filesystem::directory_iterator(dir)) {
         const std::string name = e.path().filename().string();
-        EXPECT_TRUE(name == "314" || name == "123" || name == "314-journal" || name == "123-journal" ||
-                    name == "game.lock" || name.rfind("314-mj", 0) == 0)
-            << name;
+        const bool file = name == "314" || name == "123";
+        const bool companion = (name.rfind("314-", 0) == 0 || name.rfind("123-", 0) == 0) &&
+                               (name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal"));
+        EXPECT_TRUE(file || companion || name == "game.lock" || name.rfind("314-mj", 0) == 0) << name;
     }
 
     // Every frame stamps "314", a frame that writes "123" that file too.
@@ -85,8 +85,20 @@ int CheckInvariants(const std::string& dir, int run) {
     return frames;
 }
 
-TEST(StorageCrashTest, EveryBurstIsWhollyThereOrWhollyAbsentAfterSigkill) {
-    std::mt19937 rng(20261222);
+struct Disk {
+    const char* name;
+    int kills;
+    int syncDelayUs;  // every sync of the child's files takes this long first
+    unsigned seed;
+};
+
+void PrintTo(const Disk& d, std::ostream* os) { *os << d.name; }
+
+class StorageCrashTest : public ::testing::TestWithParam<Disk> {};
+
+TEST_P(StorageCrashTest, EveryBurstIsWhollyThereOrWhollyAbsentAfterSigkill) {
+    const int kKills = GetParam().kills;
+    std::mt19937 rng(GetParam().seed);
     std::unique_ptr<glimmer_test::TempDir> dir;
     int framesInFolder = 0;
     long long framesTotal = 0;
@@ -97,8 +109,9 @@ TEST(StorageCrashTest, EveryBurstIsWhollyThereOrWhollyAbsentAfterSigkill) {
             framesInFolder = 0;
             dir = std::make_unique<glimmer_test::TempDir>();
         }
-        const crash::Child child =
-            crash::Spawn(kChild, {dir->str(), std::to_string(crash::kKdfRounds), std::to_string(rng())});
+        std::vector<std::string> args{dir->str(), std::to_string(crash::kKdfRounds), std::to_string(rng())};
+        if (GetParam().syncDelayUs > 0) args.push_back(std::to_string(GetParam().syncDelayUs));
+        const crash::Child child = crash::Spawn(kChild, args);
         ASSERT_GT(child.pid, 0);
         // Mostly kill in the middle of the bursts, after zero or one frame
         // the child reported committed; now and then during the open.
@@ -121,8 +134,14 @@ TEST(StorageCrashTest, EveryBurstIsWhollyThereOrWhollyAbsentAfterSigkill) {
     // Not vacuous: the children really got work committed between kills.
     EXPECT_GT(killedMidRun, kKills / 2);
     EXPECT_GT(framesTotal, kKills / 4);  // a frame is waited for in about every other kill
-    std::printf("storage crash test: %d kills, %lld frames committed\n", kKills, framesTotal);
+    std::printf("storage crash test (%s): %d kills, %lld frames committed\n", GetParam().name, kKills, framesTotal);
 }
+
+// On a slow disk the moments between a frame's two commits, and the
+// checkpoints, last long enough for many kills to land in them.
+INSTANTIATE_TEST_SUITE_P(Disks, StorageCrashTest,
+                         ::testing::Values(Disk{"Fast", 200, 0, 20261222}, Disk{"SlowSyncs", 60, 3000, 20261225}),
+                         [](const ::testing::TestParamInfo<Disk>& p) { return std::string(p.param.name); });
 
 std::string Bytes(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -146,7 +165,7 @@ void ExpectEarlierFileKept(const std::string& dir, const std::string& bytes, boo
     }
 }
 
-TEST(StorageCrashTest, AKillDuringTheImportOfAnEarlierPreferenceFileLosesNothing) {
+TEST(StorageImportCrashTest, AKillDuringTheImportOfAnEarlierPreferenceFileLosesNothing) {
     constexpr int kRuns = 40;
     std::mt19937 rng(20261223);
     auto earlierLayout = [](const glimmer_test::TempDir& dir) {

@@ -29,7 +29,7 @@ StorageSettings Settings(const glimmer_test::TempDir& dir) {
 
 struct FailedFrame {
     const char* name;
-    bool spansFiles;  // the frame also writes "123", so its commit needs a super-journal
+    bool spansFiles;  // the frame also writes "123"; "314" commits first
     Fault fault;
 };
 
@@ -145,21 +145,102 @@ TEST(FailedReadTest, AFrameWhoseReadFailedIsRolledBack) {
     EXPECT_EQ(reopened.storage->General().GetCollection("MyCharacterInfo").Count(), 40);
 }
 
-// Writes into the journal happen while the frame runs, writes into the
-// database file and every sync during the commit; "skip" moves the fault
-// from the frame's first write to the middle of it or of the commit.
+// The frame's pages go into the log at the commit, then the log is synced;
+// "skip" moves the fault from the first page to the middle of the commit.
+// In a frame that writes both files, "314" commits first: a fault there
+// rolls back both halves.
 INSTANTIATE_TEST_SUITE_P(
     Faults, FailedCommitTest,
     ::testing::Values(
-        FailedFrame{"FirstJournalWrite", false, {Op::Write, "314-journal", 0, false, SQLITE_IOERR_WRITE}},
-        FailedFrame{"JournalWriteMidFrameOnce", false, {Op::Write, "314-journal", 3, true, SQLITE_IOERR_WRITE}},
-        FailedFrame{"DiskFullMidFrame", false, {Op::Write, "314-journal", 3, false, SQLITE_FULL}},
-        FailedFrame{"DatabaseWriteMidCommit", false, {Op::Write, "314", 1, false, SQLITE_IOERR_WRITE}},
-        FailedFrame{"JournalSync", false, {Op::Sync, "314-journal", 0, false, SQLITE_IOERR_FSYNC}},
-        FailedFrame{"DatabaseSyncOnce", false, {Op::Sync, "314", 0, true, SQLITE_IOERR_FSYNC}},
-        FailedFrame{"SecondFileJournalWrite", true, {Op::Write, "123-journal", 0, false, SQLITE_IOERR_WRITE}},
-        FailedFrame{"SuperJournalSync", true, {Op::Sync, "314-mj*", 0, false, SQLITE_IOERR_FSYNC}},
-        FailedFrame{"SecondFileWriteMidCommit", true, {Op::Write, "123", 0, false, SQLITE_IOERR_WRITE}}),
+        FailedFrame{"FirstLogWrite", false, {Op::Write, "314-wal", 0, false, SQLITE_IOERR_WRITE}},
+        FailedFrame{"LogWriteMidCommitOnce", false, {Op::Write, "314-wal", 3, true, SQLITE_IOERR_WRITE}},
+        FailedFrame{"DiskFullMidCommit", false, {Op::Write, "314-wal", 3, false, SQLITE_FULL}},
+        FailedFrame{"LogSync", false, {Op::Sync, "314-wal", 0, false, SQLITE_IOERR_FSYNC}},
+        FailedFrame{"LogSyncOnce", false, {Op::Sync, "314-wal", 0, true, SQLITE_IOERR_FSYNC}},
+        FailedFrame{"FirstFileLogWriteOfTwo", true, {Op::Write, "314-wal", 1, false, SQLITE_IOERR_WRITE}},
+        FailedFrame{"FirstFileLogSyncOfTwo", true, {Op::Sync, "314-wal", 0, false, SQLITE_IOERR_FSYNC}},
+        FailedFrame{"DiskFullInFirstFileOfTwo", true, {Op::Write, "314-wal", 0, false, SQLITE_FULL}}),
     [](const ::testing::TestParamInfo<FailedFrame>& p) { return std::string(p.param.name); });
+
+// "314" has taken its half of a two-file frame, with the copy of the other
+// half, and "123" refuses its own: the frame is made whole from the copy,
+// at once when "123" takes the next write, else as soon as it takes writes
+// again, and at the latest at the next start. Nothing new is saved before.
+struct RefusedHalf {
+    const char* name;
+    Fault fault;
+    bool wholeAtOnce;  // the fault lets the copy through right after
+    bool reopenBeforeRecovery;  // the game closes while the disk still fails
+};
+
+void PrintTo(const RefusedHalf& r, std::ostream* os) { *os << r.name; }
+
+class RefusedHalfTest : public ::testing::TestWithParam<RefusedHalf> {};
+
+TEST_P(RefusedHalfTest, TheFrameIsCompletedFromTheCopyAndNothingIsSavedBefore) {
+    const RefusedHalf& c = GetParam();
+    glimmer_test::TempDir dir;
+    auto previousSink = engine::Log::SetSink([](std::string_view) {});
+    {
+        glimmer_test::FaultVfs vfs;
+        auto opened = Storage::Open(Settings(dir));
+        ASSERT_TRUE(opened.storage) << opened.error;
+        Storage& db = *opened.storage;
+        db.Prefs().SetInt("PlayerFates", 180);
+        db.Persistent().GetCollection("UnlockedBanners").Upsert({{"_id", 700.0}, {"unlocked", true}});
+        db.Persistent().GetCollection("UnlockedBanners").EnsureIndex("unlocked", false);
+        ASSERT_TRUE(db.CommitFrame());
+        db.Prefs().SetInt("PlayerFates", 175);
+        ASSERT_TRUE(db.CommitFrame());
+
+        vfs.Arm(c.fault);
+        WriteFrame(db, 170, true);
+        db.Persistent().GetCollection("UnlockedBanners").Delete(700.0);
+        db.Persistent().GetCollection("BredSlots").Upsert({{"_id", 1}, {"name", "Pip"}});
+        const bool first = db.CommitFrame();
+        EXPECT_GT(vfs.Failures(), 0) << "the fault never happened: the case tests nothing";
+        EXPECT_EQ(first, c.wholeAtOnce);
+        EXPECT_EQ(db.Prefs().GetInt("PlayerFates", -1), 170) << "314 took its half";
+        if (!c.wholeAtOnce) {
+            EXPECT_TRUE(db.SavingFails());
+            EXPECT_EQ(db.Persistent().GetCollection("UnlockedBanners").Count(), 1);
+            // A later frame must not be saved on top of the half-saved one.
+            db.Prefs().SetInt("PlayerFates", 160);
+            EXPECT_FALSE(db.CommitFrame());
+            EXPECT_EQ(db.Prefs().GetInt("PlayerFates", -1), 170);
+        }
+        // Otherwise the disk still fails as the game closes.
+        if (!c.reopenBeforeRecovery) {
+            vfs.Clear();
+            if (!c.wholeAtOnce) {
+                EXPECT_TRUE(db.RetrySaving());
+            }
+            EXPECT_FALSE(db.SavingFails());
+            EXPECT_TRUE(db.Persistent().GetCollection("UnlockedBanners").FindById(711.0).has_value());
+            EXPECT_FALSE(db.Persistent().GetCollection("UnlockedBanners").FindById(700.0).has_value());
+        }
+    }
+    engine::Log::SetSink(previousSink);
+
+    auto reopened = Storage::Open(Settings(dir));
+    ASSERT_TRUE(reopened.storage) << reopened.error;
+    Storage& db = *reopened.storage;
+    EXPECT_TRUE(db.Recovered().empty());
+    EXPECT_EQ(db.Prefs().GetInt("PlayerFates", -1), 170);
+    auto unlocked = db.Persistent().GetCollection("UnlockedBanners");
+    EXPECT_TRUE(unlocked.FindById(711.0).has_value());
+    EXPECT_FALSE(unlocked.FindById(700.0).has_value());
+    ASSERT_TRUE(db.Persistent().GetCollection("BredSlots").FindById(1).has_value());
+    EXPECT_EQ(db.Persistent().GetCollection("BredSlots").FindById(1)->at("name"), "Pip");
+    EXPECT_EQ(db.General().GetCollection("MyCharacterInfo").Count(), 11);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, RefusedHalfTest,
+    ::testing::Values(RefusedHalf{"SyncOnce", {Op::Sync, "123-wal", 0, true, SQLITE_IOERR_FSYNC}, true, false},
+                      RefusedHalf{"WriteOnce", {Op::Write, "123-wal", 0, true, SQLITE_IOERR_WRITE}, true, false},
+                      RefusedHalf{"DiskFull", {Op::Write, "123-wal", 0, false, SQLITE_FULL}, false, false},
+                      RefusedHalf{"SyncUntilTheNextStart", {Op::Sync, "123-wal", 0, false, SQLITE_IOERR_FSYNC}, false, true}),
+    [](const ::testing::TestParamInfo<RefusedHalf>& p) { return std::string(p.param.name); });
 
 }  // namespace

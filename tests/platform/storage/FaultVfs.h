@@ -1,15 +1,20 @@
 #pragma once
 // A file layer for the storage engine that passes everything to the
 // system's own layer but can make reads, writes or syncs fail on request, as
-// a full disk or a dying card would. Registered as the default while it lives, so a
-// Storage opened meanwhile goes through it.
+// a full disk or a dying card would, make every sync take a set time, as a
+// busy or slow disk does, and count the syncs. Registered as the default
+// while it lives, so a Storage opened meanwhile goes through it.
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 namespace glimmer_test {
 
@@ -60,12 +65,42 @@ public:
     FaultVfs& operator=(const FaultVfs&) = delete;
 
     void Arm(Fault fault) {
+        std::lock_guard lock(mutex_);
         fault_ = std::move(fault);
         armed_ = true;
         seen_ = 0;
     }
-    void Clear() { armed_ = false; }
-    int Failures() const { return failures_; }
+    void Clear() {
+        std::lock_guard lock(mutex_);
+        armed_ = false;
+    }
+    int Failures() const {
+        std::lock_guard lock(mutex_);
+        return failures_;
+    }
+
+    // Every sync from now on waits this long before it reaches the disk.
+    void DelaySyncs(std::chrono::microseconds delay) {
+        std::lock_guard lock(mutex_);
+        syncDelay_ = delay;
+    }
+
+    // The syncs since the last ResetSyncs(): those made on the thread that
+    // made this layer (the game's thread, where frames commit), by file name,
+    // in order; and how many other threads made (a worker's checkpoints).
+    std::vector<std::string> Synced() const {
+        std::lock_guard lock(mutex_);
+        return synced_;
+    }
+    int SyncsElsewhere() const {
+        std::lock_guard lock(mutex_);
+        return syncsElsewhere_;
+    }
+    void ResetSyncs() {
+        std::lock_guard lock(mutex_);
+        synced_.clear();
+        syncsElsewhere_ = 0;
+    }
 
 private:
     struct File {
@@ -80,8 +115,26 @@ private:
     static File& Of(sqlite3_file* f) { return *reinterpret_cast<File*>(f); }
     static sqlite3_file* Real(sqlite3_file* f) { return Of(f).real; }
 
+    static std::string_view BaseName(const char* name) {
+        std::string_view n = name ? name : "";
+        if (const auto slash = n.rfind('/'); slash != std::string_view::npos) n.remove_prefix(slash + 1);
+        return n;
+    }
+
+    // Counts a sync; returns how long it has to wait first.
+    std::chrono::microseconds NoteSync(const char* name) {
+        std::lock_guard lock(mutex_);
+        if (std::this_thread::get_id() == owner_) {
+            synced_.emplace_back(BaseName(name));
+        } else {
+            ++syncsElsewhere_;
+        }
+        return syncDelay_;
+    }
+
     // Decides whether this call fails; counts the matching ones.
     bool Fails(Op op, const char* name) {
+        std::lock_guard lock(mutex_);
         if (!armed_ || op != fault_.op) return false;
         if (!Matches(name)) return false;
         if (seen_++ < fault_.skip) return false;
@@ -93,8 +146,7 @@ private:
     bool Matches(const char* name) const {
         const std::string_view want = fault_.file;
         if (want.empty()) return true;
-        std::string_view n = name ? name : "";
-        if (const auto slash = n.rfind('/'); slash != std::string_view::npos) n.remove_prefix(slash + 1);
+        const std::string_view n = BaseName(name);
         if (want.back() == '*') return n.substr(0, want.size() - 1) == want.substr(0, want.size() - 1);
         return n == want;
     }
@@ -125,16 +177,18 @@ private:
             return rc;
         };
         methods_.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
-            if (Of(f).owner->Fails(Op::Read, Of(f).name)) return Of(f).owner->fault_.code;
+            if (Of(f).owner->Fails(Op::Read, Of(f).name)) return Of(f).owner->FaultCode();
             return Real(f)->pMethods->xRead(Real(f), b, n, o);
         };
         methods_.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
-            if (Of(f).owner->Fails(Op::Write, Of(f).name)) return Of(f).owner->fault_.code;
+            if (Of(f).owner->Fails(Op::Write, Of(f).name)) return Of(f).owner->FaultCode();
             return Real(f)->pMethods->xWrite(Real(f), b, n, o);
         };
         methods_.xTruncate = [](sqlite3_file* f, sqlite3_int64 s) { return Real(f)->pMethods->xTruncate(Real(f), s); };
         methods_.xSync = [](sqlite3_file* f, int flags) {
-            if (Of(f).owner->Fails(Op::Sync, Of(f).name)) return Of(f).owner->fault_.code;
+            FaultVfs& self = *Of(f).owner;
+            if (const auto delay = self.NoteSync(Of(f).name); delay.count() > 0) std::this_thread::sleep_for(delay);
+            if (self.Fails(Op::Sync, Of(f).name)) return self.FaultCode();
             return Real(f)->pMethods->xSync(Real(f), flags);
         };
         methods_.xFileSize = [](sqlite3_file* f, sqlite3_int64* s) { return Real(f)->pMethods->xFileSize(Real(f), s); };
@@ -148,10 +202,33 @@ private:
         methods_.xDeviceCharacteristics = [](sqlite3_file* f) {
             return Real(f)->pMethods->xDeviceCharacteristics(Real(f));
         };
-        // Rollback journals only: no shared memory and no memory mapping,
-        // so the engine never asks for them.
-        methods_.iVersion = 1;
+        // The write-ahead log's shared index and memory mapping pass
+        // straight through: no fault is made there.
+        methods_.iVersion = real->iVersion;
+        if (real->iVersion >= 2) {
+            methods_.xShmMap = [](sqlite3_file* f, int region, int size, int extend, void volatile** p) {
+                return Real(f)->pMethods->xShmMap(Real(f), region, size, extend, p);
+            };
+            methods_.xShmLock = [](sqlite3_file* f, int offset, int n, int flags) {
+                return Real(f)->pMethods->xShmLock(Real(f), offset, n, flags);
+            };
+            methods_.xShmBarrier = [](sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); };
+            methods_.xShmUnmap = [](sqlite3_file* f, int deleteFlag) { return Real(f)->pMethods->xShmUnmap(Real(f), deleteFlag); };
+        }
+        if (real->iVersion >= 3) {
+            methods_.xFetch = [](sqlite3_file* f, sqlite3_int64 o, int n, void** p) {
+                return Real(f)->pMethods->xFetch(Real(f), o, n, p);
+            };
+            methods_.xUnfetch = [](sqlite3_file* f, sqlite3_int64 o, void* p) {
+                return Real(f)->pMethods->xUnfetch(Real(f), o, p);
+            };
+        }
         methodsReady_ = true;
+    }
+
+    int FaultCode() const {
+        std::lock_guard lock(mutex_);
+        return fault_.code;
     }
 
     sqlite3_vfs* real_ = nullptr;
@@ -162,6 +239,11 @@ private:
     bool armed_ = false;
     int seen_ = 0;
     int failures_ = 0;
+    mutable std::mutex mutex_;
+    std::thread::id owner_ = std::this_thread::get_id();
+    std::chrono::microseconds syncDelay_{0};
+    std::vector<std::string> synced_;
+    int syncsElsewhere_ = 0;
 };
 
 }  // namespace glimmer_test

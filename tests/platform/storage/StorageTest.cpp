@@ -429,6 +429,36 @@ TEST_F(StorageTest, AWrongPasswordNeverCostsTheSave) {
     EXPECT_TRUE(fs::exists(dir.path() / "314.unreadable-20260101T000000Z"));
 }
 
+// Frame after frame writes the same documents into both files, as the
+// game's frame stamps and a bred character's slot are written: every value
+// reaches "123" and is there after a reopen, in the session that made the
+// file and in later ones.
+TEST_F(StorageTest, RepeatedWritesIntoBothFilesReachTheSecondFileInEverySession) {
+    for (int run = 1; run <= 3; ++run) {
+        SCOPED_TRACE("session " + std::to_string(run));
+        auto db = OpenOk(Settings(dir));
+        ASSERT_TRUE(db);
+        auto general = db->General().GetCollection("CrashFrames");
+        auto persistent = db->Persistent().GetCollection("CrashFrames");
+        auto slots = db->Persistent().GetCollection("BredSlots");
+        ASSERT_TRUE(db->CommitFrame());
+        if (run > 1) {
+            EXPECT_EQ(persistent.FindById("frame").value_or(Json{}).value("n", -1), (run - 1) * 10 + 2);
+            EXPECT_EQ(slots.Count(), 1) << "the slot deleted in the last frame came back";
+        }
+        for (int f = 0; f < 3; ++f) {
+            const int n = run * 10 + f;
+            db->Prefs().SetInt("n", n);
+            general.Upsert({{"_id", "frame"}, {"n", n}});
+            persistent.Upsert({{"_id", "frame"}, {"n", n}});
+            slots.Upsert({{"_id", f}, {"n", n}});
+            if (f > 0) slots.Delete(f - 1);
+            ASSERT_TRUE(db->CommitFrame());
+            EXPECT_EQ(persistent.FindById("frame").value_or(Json{}).value("n", -1), n);
+        }
+    }
+}
+
 // An empty "314" beside a "123" that holds a game lost what it held: it is
 // damage to tell the player about. Empty files with nothing beside them are
 // a first start that was cut short.

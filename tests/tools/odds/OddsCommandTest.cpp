@@ -260,25 +260,28 @@ TEST(OddsFromSave, StartsFromThePlayersCountersAndLeavesTheSaveAlone) {
         auto opened = platform::storage::Storage::Open(settings);
         ASSERT_TRUE(opened.storage) << opened.error;
         auto& prefs = opened.storage->Prefs();
-        PrefKeys::Pity5("limited").Set(prefs, 89);
+        PrefKeys::Pity5("limited").Set(prefs, 3);
         PrefKeys::Last5Star.Set(prefs, "lost");
         ASSERT_TRUE(opened.storage->CommitFrame());
     }
-    const auto before = Snapshot(dir.str());
-    ASSERT_TRUE(before.count("314"));
-    ExpectGuaranteedFeaturedFive(OneWishFromSave(dir.str()));
-    EXPECT_EQ(Snapshot(dir.str()), before);
     {
         // The game is running on the folder (and holds it): the tool only
-        // reads, and keeps working.
+        // reads, and sees the frames still in the game's log.
         platform::storage::StorageSettings settings;
         settings.dataDir = dir.str();
         settings.password = platform::storage::StorageSettings::PasswordFromEnvironment();
         settings.kdfIterations = kTestKdfIterations;
         auto game = platform::storage::Storage::Open(settings);
         ASSERT_TRUE(game.storage) << game.error;
+        PrefKeys::Pity5("limited").Set(game.storage->Prefs(), 89);
+        ASSERT_TRUE(game.storage->CommitFrame());
+        ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(dir.str()) / "314-wal"));
         ExpectGuaranteedFeaturedFive(OneWishFromSave(dir.str()));
     }
+    const auto before = Snapshot(dir.str());
+    ASSERT_TRUE(before.count("314"));
+    ExpectGuaranteedFeaturedFive(OneWishFromSave(dir.str()));
+    EXPECT_EQ(Snapshot(dir.str()), before);
 
     // A save the game has not opened since the counters moved into "314":
     // they are read from the earlier file, which stays where and as it was.
