@@ -90,18 +90,10 @@ bool InstallGameServices(engine::Host& host, const GameServicesOptions& options,
         return false;
     }
 
-    // Saves: opened once, committed at the end of every frame.
-    platform::storage::StorageSettings storage;
-    storage.dataDir = dataDir;
-    storage.password = platform::storage::StorageSettings::PasswordFromEnvironment();
-    storage.prefetchedKey = options.prefetchedKey;
-    if (std::string why = platform::storage::OpenShared(storage); !why.empty()) {
-        error = why;
-        return false;
-    }
-    // A refused frame is rolled back inside the commit, and the storage's
-    // watchers (the main screen) bring what memory holds back to the files
-    // and tell the player; the end of the run reports saves still refused.
+    // Saves are committed at the end of every frame. A refused frame is
+    // rolled back inside the commit, and the storage's watchers (the main
+    // screen) bring what memory holds back to the files and tell the player;
+    // the end of the run reports saves still refused.
     host.loop().AddEndOfFrameHook([] {
         if (!platform::storage::CommitFrame()) engine::Log::Error("this frame's saves were refused by the disk");
     });
@@ -119,15 +111,6 @@ bool InstallGameServices(engine::Host& host, const GameServicesOptions& options,
         constexpr std::chrono::seconds kPictureWait{30};
         if (!SpriteStreamer::SettlePictures(kPictureWait))
             engine::Log::Warn("screenshot: pictures still loading after ", kPictureWait.count(), " s; captured without them");
-    });
-
-    // Sound, and the share sheet with the screen it captures.
-    platform::audio::SetShared(std::make_unique<platform::audio::SdlMixerAudio>(options.assetRoot));
-    platform::share::SetShared(std::make_unique<platform::share::DesktopShareSheet>());
-    platform::share::SetScreenCapture([renderer = &host.renderer()](platform::share::CapturedImage& out, std::string& why) {
-        out.width = 1920;
-        out.height = 1080;
-        return renderer->ReadPixels(out.rgba, why);
     });
 
     // Texts.
@@ -162,6 +145,27 @@ bool InstallGameServices(engine::Host& host, const GameServicesOptions& options,
     if (options.realUrlOpener) platform::url::SetOpener(std::make_shared<platform::url::SystemUrlOpener>());
 
     WireBackKey(host.events(), host.scene());
+
+    // The save files open now: their key has been deriving on its own
+    // thread since the start, and everything above needed none of it.
+    platform::storage::StorageSettings storage;
+    storage.dataDir = dataDir;
+    storage.password = platform::storage::StorageSettings::PasswordFromEnvironment();
+    storage.prefetchedKey = options.prefetchedKey;
+    if (std::string why = platform::storage::OpenShared(storage); !why.empty()) {
+        error = why;
+        return false;
+    }
+
+    // Sound, and the share sheet with the screen it captures: only once the
+    // saves are open, so that a start refused for them says just that.
+    platform::audio::SetShared(std::make_unique<platform::audio::SdlMixerAudio>(options.assetRoot));
+    platform::share::SetShared(std::make_unique<platform::share::DesktopShareSheet>());
+    platform::share::SetScreenCapture([renderer = &host.renderer()](platform::share::CapturedImage& out, std::string& why) {
+        out.width = 1920;
+        out.height = 1080;
+        return renderer->ReadPixels(out.rgba, why);
+    });
 
     MainScreenConfig config;
     config.links = options.links;

@@ -79,6 +79,7 @@ void Frame(benchmark::State& state) {
     for (int i = 0; i < 600 && (i < 10 || app::SpriteStreamer::Pending() > 0); ++i) game.host->Frames(1);
 
     std::vector<double> ms;
+    const engine::Host::DrawCounts before = game.host->drawCounts();
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         game.host->Frames(1);
@@ -87,6 +88,13 @@ void Frame(benchmark::State& state) {
     std::nth_element(ms.begin(), ms.begin() + static_cast<std::ptrdiff_t>(ms.size() / 2), ms.end());
     state.counters["median_ms"] = ms.empty() ? 0.0 : ms[ms.size() / 2];
     state.counters["pictures"] = static_cast<double>(app::SpriteStreamer::Loaded());
+    // What share of the frames drew anything, and how many of those drew
+    // only the area that changed.
+    const engine::Host::DrawCounts& after = game.host->drawCounts();
+    const double frames = static_cast<double>(ms.size());
+    state.counters["drawn_share"] = frames > 0 ? static_cast<double>(after.redraws - before.redraws) / frames : 0.0;
+    state.counters["partial_share"] = frames > 0 ? static_cast<double>(after.partial - before.partial) / frames : 0.0;
+    state.counters["layout_share"] = frames > 0 ? static_cast<double>(after.layouts - before.layouts) / frames : 0.0;
     game.Stop();
     std::filesystem::remove_all(dir);
 }

@@ -63,6 +63,14 @@ function(glimmer_test name dir)
   if(DEFINED GLIMMER_ASSET_OUT)
     target_compile_definitions(${name} PRIVATE GLIMMER_BUILD_ASSET_DIR="${GLIMMER_ASSET_OUT}")
   endif()
+  # What costs the most in a build is compiling the tests, and in an
+  # optimised tree most of that is optimising the tests' own code, which
+  # gains nothing from it: the code under test stays optimised in its
+  # libraries. Every test file reads GoogleTest's header, parsed once here.
+  if(CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
+    target_compile_options(${name} PRIVATE -O0 -g0)
+  endif()
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <string> <vector> <memory> <functional>)
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
 endfunction()

@@ -40,15 +40,69 @@ Host::~Host() {
 void Host::PollInput() {
     if (renderer_->Headless()) return;  // headless input comes from code
     SDL_Event ev;
-    while (SDL_PollEvent(&ev) != 0) events_->HandleSdlEvent(ev, renderer_.get());
+    while (SDL_PollEvent(&ev) != 0) {
+        // The window shown again, uncovered or resized, or the GPU's copy of
+        // the canvas lost: what it showed must be shown again.
+        if (ev.type == SDL_WINDOWEVENT || ev.type == SDL_RENDER_TARGETS_RESET || ev.type == SDL_RENDER_DEVICE_RESET)
+            redrawForced_ = true;
+        events_->HandleSdlEvent(ev, renderer_.get());
+    }
 }
 
 void Host::Render() {
-    UiSystem::Render(*scene_, *renderer_, options_.clear);
-    renderer_->EndFrame();
+    const UiSystem::Stamps now = UiSystem::Stamp(*scene_);
+    const bool layoutDue = !drawn_ || redrawForced_ || now.layout != laidOut_ || !layoutSettled_;
+    if (!layoutDue && now.draw == drawnStamp_) {
+        ++counts_.unchanged;
+        return;
+    }
+    LayOutAndDraw(now, layoutDue);
 }
 
-void Host::RenderNow() { Render(); }
+void Host::LayOutAndDraw(const UiSystem::Stamps& before, bool layout) {
+    if (layout) {
+        UiSystem::Layout(*scene_);
+        ++counts_.layouts;
+    }
+    const UiSystem::Stamps after = UiSystem::Stamp(*scene_, nextLooks_, renderer_->ShownPixelSize());
+    if (layout) {
+        // A pass that moved something (a fitter sized by a child sized later
+        // in the same pass) is followed by one more, to see whether it rests.
+        layoutSettled_ = after.layout == before.layout;
+        laidOut_ = after.layout;
+    }
+    const bool whole = !drawn_ || redrawForced_;
+    Rect area;
+    if (!whole && after.draw == drawnStamp_) {
+        ++counts_.unchanged;
+    } else if (whole || !UiSystem::ChangedArea(looks_, nextLooks_, area)) {
+        DrawCanvas(nullptr);
+    } else if (area.w > 0.0f && area.h > 0.0f) {
+        DrawCanvas(&area);
+        ++counts_.partial;
+    } else {
+        ++counts_.unchanged;  // what changed draws nothing (a group with nothing in it)
+    }
+    looks_.swap(nextLooks_);
+    // Both lists grown alike now, so steady frames allocate nothing later.
+    if (nextLooks_.capacity() < looks_.size()) nextLooks_.reserve(looks_.capacity());
+    drawnStamp_ = after.draw;
+    drawn_ = true;
+    redrawForced_ = false;
+}
+
+void Host::DrawCanvas(const Rect* area) {
+    if (area != nullptr) renderer_->BeginFrame(options_.clear, *area);
+    else renderer_->BeginFrame(options_.clear);
+    UiSystem::Draw(*scene_, *renderer_);
+    renderer_->EndFrame();
+    ++counts_.redraws;
+}
+
+void Host::RenderNow() {
+    redrawForced_ = true;
+    LayOutAndDraw(UiSystem::Stamp(*scene_), true);
+}
 
 void Host::SetApplicationPaused(bool paused) {
     if (paused == paused_) return;

@@ -10,15 +10,18 @@
 //     host->Frames(2);
 //     host->events().Click(*host->scene().Find("OkButton"));
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/input/EventSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -49,6 +52,24 @@ public:
     int Seconds(double seconds);
     // Draws the scene as it is now (layout included) without running a frame.
     void RenderNow();
+
+    // What the frames' draws did. A frame whose scene looks as it did at the
+    // last draw lays out nothing and draws nothing: the canvas (and the
+    // window) keep the last picture. One where only some pictures and boxes
+    // changed draws just the area they cover, before and after. Layout runs
+    // only when something it reads changed (a text, a size, a group's
+    // settings, a child shown or hidden), and on the frame after a layout
+    // that moved something, to see whether it has come to rest.
+    struct DrawCounts {
+        std::uint64_t layouts = 0;    // layout passes over the whole scene
+        std::uint64_t redraws = 0;    // canvases drawn (and shown in the window)
+        std::uint64_t partial = 0;    // of those, drawn only where something changed
+        std::uint64_t unchanged = 0;  // frames that found nothing to draw
+    };
+    const DrawCounts& drawCounts() const { return counts_; }
+    // The next frame draws whatever the scene stamps, e.g. after something
+    // outside the scene painted over the window.
+    void ForceRedraw() { redrawForced_ = true; }
     // Draws the scene as it is now and writes the canvas to a PNG.
     bool Screenshot(const std::string& path, std::string& error);
     // Runs before every Screenshot: the app lets the pictures on screen,
@@ -74,6 +95,11 @@ private:
     Host() = default;
     void PollInput();
     void Render();
+    // Lays out when `layout`, then draws what changed since the last draw
+    // (everything when a redraw is forced); `before` is the scene's stamp now.
+    void LayOutAndDraw(const UiSystem::Stamps& before, bool layout);
+    // The whole canvas, or only `area` of it.
+    void DrawCanvas(const Rect* area);
 
     Options options_;
     std::unique_ptr<Renderer> renderer_;
@@ -83,6 +109,14 @@ private:
     std::function<void()> settle_;
     bool quit_ = false;
     bool paused_ = false;
+    DrawCounts counts_;
+    std::uint64_t drawnStamp_ = 0;  // the scene's stamp when the canvas was last drawn
+    std::uint64_t laidOut_ = 0;     // its layout stamp after the last layout pass
+    std::vector<ObjectLook> looks_;  // each object's look then, in draw order
+    std::vector<ObjectLook> nextLooks_;
+    bool drawn_ = false;
+    bool layoutSettled_ = false;    // the last layout pass moved nothing
+    bool redrawForced_ = false;
 };
 
 }  // namespace engine

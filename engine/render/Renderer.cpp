@@ -176,6 +176,30 @@ void Renderer::BeginFrame(Color clear) {
     if (!clearPending_) ClearNow();
 }
 
+void Renderer::BeginFrame(Color clear, const Rect& area) {
+    ++frameCount_;
+    if (canvasTarget_ != nullptr) SDL_SetRenderTarget(renderer_, canvasTarget_);
+    clear_ = clear;
+    clearPending_ = false;
+    clips_.assign(1, Intersect(area, {0, 0, kCanvasWidth, kCanvasHeight}));
+    ApplyClip();
+    // The clear, inside the area only: SDL's own clear ignores the clip.
+    const SDL_Color c = ToSdl(clear);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    const SDL_FRect r = ToSdlF(clips_.back());
+    SDL_RenderFillRectF(renderer_, &r);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+float Renderer::ShownPixelSize() const {
+    if (window_ == nullptr) return 1.0f;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return 1.0f;
+    const float scale = std::min(static_cast<float>(w) / kCanvasWidth, static_cast<float>(h) / kCanvasHeight);
+    return scale >= 1.0f ? 1.0f : 1.0f / scale;
+}
+
 void Renderer::ClearNow() {
     clearPending_ = false;
     const SDL_Color c = ToSdl(clear_);

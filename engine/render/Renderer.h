@@ -93,6 +93,9 @@ public:
 
     // --- frame
     void BeginFrame(Color clear);
+    // A frame that draws only inside `area` (whole pixels): the rest of the
+    // canvas keeps what the last frame left there. Every draw is clipped to it.
+    void BeginFrame(Color clear, const Rect& area);
     // Shows the canvas in the window; nothing to do headless.
     void EndFrame();
     // Draw calls issued since creation; the benchmark and tests read it.
@@ -133,6 +136,11 @@ public:
     bool SavePng(const std::string& path, std::string& error);
     // The canvas as RGBA bytes, row by row, kCanvasWidth x kCanvasHeight.
     bool ReadPixels(std::vector<std::uint8_t>& rgba, std::string& error);
+
+    // How many canvas units one pixel of what is shown spans: 1 off-screen,
+    // 1.5 in a 1280x720 window, never below 1 (a larger window shows the
+    // canvas's own pixels enlarged).
+    float ShownPixelSize() const;
 
     // Window pixels (e.g. a touch position scaled to the window) to canvas
     // coordinates through the letterbox. Headless: identity.

@@ -3,6 +3,8 @@
 // once loaded, the backend texture. Records (catalogue entries, widgets) hold
 // SpriteRef handles, so a picture loaded once is shared by everything showing it.
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -13,9 +15,21 @@ namespace engine {
 // Implemented by the rendering backend; the rest of the engine only sees size.
 class Texture {
 public:
+    Texture() : serial_(NextSerial()) {}
     virtual ~Texture() = default;
     virtual int Width() const = 0;
     virtual int Height() const = 0;
+    // Never the same for two textures of a process, even when a new one
+    // lands at a freed one's address: tells a picture that changed from one
+    // that stayed.
+    std::uint64_t serial() const { return serial_; }
+
+private:
+    static std::uint64_t NextSerial() {
+        static std::atomic<std::uint64_t> next{0};
+        return ++next;
+    }
+    std::uint64_t serial_;
 };
 
 struct Sprite {

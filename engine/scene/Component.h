@@ -26,6 +26,7 @@
 
 namespace engine {
 
+class DrawStamp;
 class GameObject;
 class Scene;
 
@@ -50,6 +51,15 @@ public:
 
     // Deferred to the end of the frame.
     void Destroy();
+
+    // Adds every field that changes how this component's object is drawn or
+    // laid out; a frame whose scene stamps the same as the last drawn one
+    // draws nothing (see DrawStamp.h). Components that only run code add
+    // nothing: what they change is stamped by the widgets they change.
+    virtual void StampDrawState(DrawStamp& /*stamp*/) const {}
+    // The same for what decides the layout (a group's spacing, a label's
+    // text and size): while none of it changes, no layout pass runs.
+    virtual void StampLayoutState(DrawStamp& /*stamp*/) const {}
 
 protected:
     virtual void Awake() {}

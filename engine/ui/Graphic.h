@@ -6,12 +6,26 @@
 
 #include "engine/anim/Animatable.h"
 #include "engine/core/Math.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/DrawStamp.h"
 #include "engine/scene/RectTransform.h"
 
 namespace engine {
 
 class Renderer;
+
+// What of a sprite shows: which picture (none while it loads), and the part
+// and borders drawn of it.
+inline void StampSprite(DrawStamp& stamp, const SpriteRef& sprite) {
+    if (!sprite) {
+        stamp.Add(std::uint64_t{0});
+        return;
+    }
+    stamp.Add(sprite->texture ? sprite->texture->serial() : std::uint64_t{1});
+    stamp.Add(sprite->source);
+    for (const float b : sprite->border) stamp.Add(b);
+}
 
 class Graphic : public Component, public Tintable, public Fadable {
 public:
@@ -22,6 +36,9 @@ public:
     // Called by the UI pass with this object's frame and the product of the
     // enclosing groups' alphas.
     virtual void Draw(Renderer& renderer, const CanvasFrame& frame, float groupAlpha) = 0;
+    // The canvas area this draw can touch, for redrawing only what changed;
+    // false (the default) when it cannot be told beforehand.
+    virtual bool DrawBounds(const CanvasFrame& /*frame*/, Rect& /*out*/) const { return false; }
     // The hit shape; the rect by default.
     virtual bool HitTest(const CanvasFrame& frame, Vec2 point) const { return frame.ToRect().Contains(point); }
 
@@ -34,6 +51,12 @@ public:
     void SetTint(Color c) override { color = c; }
     float Alpha() const override { return color.a; }
     void SetAlpha(float a) override { color.a = a; }
+
+    // Subclasses add their own fields after these.
+    void StampDrawState(DrawStamp& stamp) const override {
+        stamp.Add(color);
+        stamp.Add(stateTint_);
+    }
 
 protected:
     Color DrawColor(float groupAlpha) const {
@@ -52,6 +75,11 @@ class Outline final : public Component {
 public:
     Color effectColor{0, 0, 0, 0.5f};
     Vec2 effectDistance{2, 2};
+
+    void StampDrawState(DrawStamp& stamp) const override {
+        stamp.Add(effectColor);
+        stamp.Add(effectDistance);
+    }
 };
 
 // Multiplies the alpha of everything below; can make the subtree ignore the
@@ -64,6 +92,8 @@ public:
 
     float Alpha() const override { return alpha; }
     void SetAlpha(float a) override { alpha = a; }
+    // Only the alpha shows; the other two change what the pointer does.
+    void StampDrawState(DrawStamp& stamp) const override { stamp.Add(alpha); }
 };
 
 // Children are drawn, and can be hit, only inside this object's rect.

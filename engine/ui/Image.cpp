@@ -1,6 +1,7 @@
 #include "engine/ui/Image.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/scene/GameObject.h"
 
@@ -38,6 +39,28 @@ void Image::DrawShape(Renderer& renderer, const Rect& rect, Color c) const {
         }
     }
     renderer.DrawTexture(*tex, partial ? &sprite->source : nullptr, rect, c);
+}
+
+void Image::StampDrawState(DrawStamp& stamp) const {
+    Graphic::StampDrawState(stamp);
+    StampSprite(stamp, sprite);
+    stamp.Add(type);
+    stamp.Add(fillMethod);
+    stamp.Add(fillOrigin);
+    stamp.Add(fillClockwise);
+    stamp.Add(fillAmount);
+    stamp.Add(preserveAspect);
+    stamp.Add(cornerRadius);
+    stamp.Add(coversCanvas);
+}
+
+bool Image::DrawBounds(const CanvasFrame& frame, Rect& out) const {
+    out = frame.ToRect();
+    if (const auto* o = gameObject().GetComponent<Outline>(); o != nullptr && o->enabled()) {
+        const float t = std::max(std::abs(o->effectDistance.x), std::abs(o->effectDistance.y));
+        out = {out.x - t, out.y - t, out.w + 2 * t, out.h + 2 * t};
+    }
+    return true;
 }
 
 void Image::Draw(Renderer& renderer, const CanvasFrame& frame, float groupAlpha) {

@@ -29,6 +29,9 @@ public:
     bool coversCanvas = false;
 
     void Draw(Renderer& renderer, const CanvasFrame& frame, float groupAlpha) override;
+    void StampDrawState(DrawStamp& stamp) const override;
+    // Its rect, and its outline's offset around it.
+    bool DrawBounds(const CanvasFrame& frame, Rect& out) const override;
 
     float FillAmount() const override { return fillAmount; }
     void SetFillAmount(float amount) override { fillAmount = amount < 0 ? 0 : (amount > 1 ? 1 : amount); }

@@ -6,6 +6,7 @@
 // in the same frame it changed the children (e.g. to scroll to a new row).
 
 #include "engine/scene/Component.h"
+#include "engine/scene/DrawStamp.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -26,6 +27,12 @@ public:
     float preferredHeight = -1;
     float flexibleWidth = -1;
     float flexibleHeight = -1;
+
+    void StampLayoutState(DrawStamp& stamp) const override {
+        stamp.Add(ignoreLayout);
+        stamp.Add(Vec2{preferredWidth, preferredHeight});
+        stamp.Add(Vec2{flexibleWidth, flexibleHeight});
+    }
 };
 
 class LayoutGroup : public Component {
@@ -37,6 +44,12 @@ public:
     virtual void SetLayout() = 0;
     // Size of this object that fits every child, padding included.
     virtual Vec2 PreferredSize() = 0;
+    // Subclasses add their own settings after these.
+    void StampLayoutState(DrawStamp& stamp) const override {
+        stamp.Add(Vec2{padding.left, padding.right});
+        stamp.Add(Vec2{padding.top, padding.bottom});
+        stamp.Add(childAlignment);
+    }
 
 protected:
     // The active children that take part, in order. The returned list is
@@ -61,6 +74,15 @@ public:
 
     void SetLayout() override;
     Vec2 PreferredSize() override;
+    void StampLayoutState(DrawStamp& stamp) const override {
+        LayoutGroup::StampLayoutState(stamp);
+        stamp.Add(vertical_);
+        stamp.Add(spacing);
+        stamp.Add(childControlWidth);
+        stamp.Add(childControlHeight);
+        stamp.Add(childForceExpandWidth);
+        stamp.Add(childForceExpandHeight);
+    }
 
 protected:
     explicit LinearLayoutGroup(bool vertical) : vertical_(vertical) {}
@@ -92,6 +114,13 @@ public:
 
     void SetLayout() override;
     Vec2 PreferredSize() override;
+    void StampLayoutState(DrawStamp& stamp) const override {
+        LayoutGroup::StampLayoutState(stamp);
+        stamp.Add(cellSize);
+        stamp.Add(spacing);
+        stamp.Add(constraint);
+        stamp.Add(constraintCount);
+    }
     // Columns the current rect (or constraint) allows for `count` children.
     int Columns(std::size_t count) const;
 };
@@ -101,6 +130,11 @@ public:
     enum class Fit { Unconstrained, PreferredSize };
     Fit horizontalFit = Fit::Unconstrained;
     Fit verticalFit = Fit::PreferredSize;
+
+    void StampLayoutState(DrawStamp& stamp) const override {
+        stamp.Add(horizontalFit);
+        stamp.Add(verticalFit);
+    }
 };
 
 class LayoutRebuilder {

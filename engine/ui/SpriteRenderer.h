@@ -8,6 +8,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/ui/Graphic.h"
 
 namespace engine {
 
@@ -23,6 +24,14 @@ public:
         if (!sprite || !sprite->texture) return;
         const bool partial = sprite->source.w > 0 && sprite->source.h > 0;
         renderer.DrawTexture(*sprite->texture, partial ? &sprite->source : nullptr, frame.ToRect(), color, flipX, flipY);
+    }
+
+    void StampDrawState(DrawStamp& stamp) const override {
+        StampSprite(stamp, sprite);
+        stamp.Add(color);
+        stamp.Add(flipX);
+        stamp.Add(flipY);
+        stamp.Add(sortingOrder);
     }
 
     Color Tint() const override { return color; }

@@ -56,6 +56,26 @@ Vec2 Text::PreferredSize(float maxWidth) {
     return m.size;
 }
 
+void Text::StampDrawState(DrawStamp& stamp) const {
+    Graphic::StampDrawState(stamp);
+    StampLayoutState(stamp);
+}
+
+void Text::StampLayoutState(DrawStamp& stamp) const {
+    stamp.Add(std::string_view(text));
+    stamp.Add(fontSize);
+    stamp.Add(bold);
+    stamp.Add(italic);
+    stamp.Add(alignment);
+    stamp.Add(wrap);
+    stamp.Add(richText);
+    stamp.Add(lineSpacing);
+    stamp.Add(bestFit);
+    stamp.Add(minSize);
+    // Same text, other glyph shapes: the Han variant followed the language.
+    stamp.Add(FontLibrary::Shared().generation());
+}
+
 void Text::Draw(Renderer& renderer, const CanvasFrame& frame, float groupAlpha) {
     if (text.empty()) return;
     bool changed = Relayout(frame.size);

@@ -30,6 +30,9 @@ public:
     int minSize = 10;
 
     void Draw(Renderer& renderer, const CanvasFrame& frame, float groupAlpha) override;
+    void StampDrawState(DrawStamp& stamp) const override;
+    // The text and its style: what its preferred size is measured from.
+    void StampLayoutState(DrawStamp& stamp) const override;
 
     // The text a reader sees (markup removed).
     std::string VisibleText() const { return richText ? StripRichText(text) : text; }

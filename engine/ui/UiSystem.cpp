@@ -1,8 +1,11 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cmath>
+#include <typeinfo>
 #include <vector>
 
+#include "engine/scene/DrawStamp.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -80,7 +83,14 @@ void DrawTree(GameObject& o, const CanvasFrame& parent, float alpha, Renderer& r
     for (std::size_t i = 0; i < o.componentCount(); ++i) {
         auto* g = dynamic_cast<Graphic*>(&o.component(i));
         if (g == nullptr || !g->enabled()) continue;
-        if (counter++ >= from) g->Draw(r, frame, a);
+        if (counter++ < from) continue;
+        // Outside the clip (a frame that redraws only where something
+        // changed, a tile scrolled away) it would draw nothing anyway.
+        if (Rect b; g->DrawBounds(frame, b)) {
+            const Rect seen = Intersect(b, r.CurrentClip());
+            if (seen.w <= 0.0f || seen.h <= 0.0f) continue;
+        }
+        g->Draw(r, frame, a);
     }
     if (mask) r.PushClip(frame.ToRect());
     for (std::size_t i = 0; i < o.childCount(); ++i) DrawTree(o.child(i), frame, a, r, counter, from);
@@ -108,13 +118,159 @@ GameObject* HitTree(GameObject& o, const CanvasFrame& parent, const Rect& clip, 
     return nullptr;
 }
 
+// The area a drawn object's graphics can touch, or false when one of them
+// cannot say (labels: their picture may overflow the box).
+bool BoundsOf(const GameObject& o, const CanvasFrame& frame, Rect& out) {
+    out = {};
+    for (std::size_t i = 0; i < o.componentCount(); ++i) {
+        const Component& c = o.component(i);
+        if (!c.enabled()) continue;
+        Rect r;
+        if (const auto* g = dynamic_cast<const Graphic*>(&c)) {
+            if (!g->DrawBounds(frame, r)) return false;
+        } else if (dynamic_cast<const SpriteRenderer*>(&c) != nullptr) {
+            r = frame.ToRect();
+        } else {
+            continue;
+        }
+        if (r.w <= 0.0f || r.h <= 0.0f) continue;
+        if (out.w <= 0.0f || out.h <= 0.0f) {
+            out = r;
+        } else {
+            const float x0 = std::min(out.x, r.x), y0 = std::min(out.y, r.y);
+            const float x1 = std::max(out.x + out.w, r.x + r.w), y1 = std::max(out.y + out.h, r.y + r.h);
+            out = {x0, y0, x1 - x0, y1 - y0};
+        }
+    }
+    return true;
+}
+
+// An object hidden or going is neither drawn nor laid out: it adds nothing,
+// however its insides change meanwhile. The others add their rect and
+// components, then their children between an opening and a closing word, so
+// that moving an object to another parent changes the stamp too. With
+// `looks`, each object's look is collected too, with the frame, alpha and
+// clip the draw walk gives it.
+// `l` takes what the layout reads: the tree, the rects but for their scale
+// (layouts size and place unscaled), and the components' layout state.
+void StampTree(const GameObject& o, DrawStamp& s, DrawStamp& l, std::vector<ObjectLook>* looks, const CanvasFrame& parent,
+               float alpha, const Rect& clip, float pixel) {
+    if (!o.activeInHierarchy() || o.pendingDestroy()) return;
+    const std::uint64_t open = (static_cast<std::uint64_t>(o.componentCount()) << 8) | 0x5Bu;
+    s.Add(open);
+    l.Add(open);
+    const RectTransform& rt = o.rect();
+    for (DrawStamp* d : {&s, &l}) {
+        d->Add(rt.anchorMin);
+        d->Add(rt.anchorMax);
+        d->Add(rt.pivot);
+        d->Add(rt.anchoredPosition);
+        d->Add(rt.sizeDelta);
+    }
+    s.Add(rt.localScale);
+    DrawStamp own;
+    for (std::size_t i = 0; i < o.componentCount(); ++i) {
+        const Component& c = o.component(i);
+        // The type too: a component swapped for another of other looks
+        // with the same fields must not pass for it.
+        const auto type = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&typeid(c)));
+        own.Add(type);
+        own.Add(c.enabled());
+        l.Add(type);
+        l.Add(c.enabled());
+        if (c.enabled()) {
+            c.StampDrawState(own);
+            c.StampLayoutState(l);
+        }
+    }
+    s.Add(own.value());
+    if (looks == nullptr) {
+        for (std::size_t i = 0; i < o.childCount(); ++i) StampTree(o.child(i), s, l, nullptr, parent, alpha, clip, pixel);
+        s.Add(std::uint64_t{0x5D});
+        l.Add(std::uint64_t{0x5D});
+        return;
+    }
+    const CanvasFrame frame = parent.Child(rt);
+    const float a = GroupAlpha(o, alpha);
+    ObjectLook look;
+    DrawStamp seen;
+    seen.Add(own.value());
+    // Its box as laid out (a label's lines depend on it), and where that box
+    // lands in whole pixels as shown: a slow scale or drift moves an edge by
+    // a twentieth of a pixel a frame, which no one can see, and redrawing
+    // (and showing) the canvas for it would cost every frame.
+    seen.Add(frame.size);
+    const Rect placed = frame.ToRect();
+    seen.Add(Vec2{std::round(placed.x / pixel), std::round(placed.y / pixel)});
+    seen.Add(Vec2{std::round((placed.x + placed.w) / pixel), std::round((placed.y + placed.h) / pixel)});
+    seen.Add(a);
+    seen.Add(clip);
+    look.stamp = seen.value();
+    look.bounded = BoundsOf(o, frame, look.bounds);
+    if (look.bounded) look.bounds = Intersect(look.bounds, clip);
+    looks->push_back(look);
+    const Rect inner = HasMask(o) ? Intersect(clip, frame.ToRect()) : clip;
+    for (std::size_t i = 0; i < o.childCount(); ++i) StampTree(o.child(i), s, l, looks, frame, a, inner, pixel);
+    s.Add(std::uint64_t{0x5D});
+    l.Add(std::uint64_t{0x5D});
+}
+
+UiSystem::Stamps StampScene(const Scene& scene, std::vector<ObjectLook>* looks, float pixel) {
+    DrawStamp s, l;
+    const Rect all = kCanvas.ToRect();
+    for (std::size_t i = 0; i < scene.rootCount(); ++i) StampTree(scene.root(i), s, l, looks, kCanvas, 1.0f, all, pixel);
+    return {s.value(), l.value()};
+}
+
 }  // namespace
 
-void UiSystem::Render(Scene& scene, Renderer& renderer, Color clear) {
+void UiSystem::Layout(Scene& scene) {
     for (std::size_t i = 0; i < scene.rootCount(); ++i) {
         GameObject& root = scene.root(i);
         if (root.activeInHierarchy() && !root.pendingDestroy()) LayoutRebuilder::ForceRebuildLayoutImmediate(root);
     }
+}
+
+UiSystem::Stamps UiSystem::Stamp(const Scene& scene) { return StampScene(scene, nullptr, 1.0f); }
+
+UiSystem::Stamps UiSystem::Stamp(const Scene& scene, std::vector<ObjectLook>& looks, float pixel) {
+    looks.clear();
+    return StampScene(scene, &looks, pixel > 1.0f ? pixel : 1.0f);
+}
+
+bool UiSystem::ChangedArea(const std::vector<ObjectLook>& before, const std::vector<ObjectLook>& after, Rect& area) {
+    area = {};
+    // Objects shown, hidden, added or gone: the draw order itself changed.
+    if (before.size() != after.size()) return false;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool any = false;
+    auto add = [&](const Rect& r) {
+        if (r.w <= 0.0f || r.h <= 0.0f) return;
+        if (!any) {
+            x0 = r.x, y0 = r.y, x1 = r.x + r.w, y1 = r.y + r.h;
+            any = true;
+            return;
+        }
+        x0 = std::min(x0, r.x), y0 = std::min(y0, r.y);
+        x1 = std::max(x1, r.x + r.w), y1 = std::max(y1, r.y + r.h);
+    };
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        if (before[i].stamp == after[i].stamp) continue;
+        if (!before[i].bounded || !after[i].bounded) return false;
+        add(before[i].bounds);  // where it was must be drawn again without it
+        add(after[i].bounds);
+    }
+    if (!any) return true;
+    // Whole pixels, with a margin for filtered edges and anti-aliasing.
+    constexpr float kMargin = 2.0f;
+    const Rect grown{std::floor(x0) - kMargin, std::floor(y0) - kMargin, std::ceil(x1) - std::floor(x0) + 2 * kMargin,
+                     std::ceil(y1) - std::floor(y0) + 2 * kMargin};
+    area = Intersect(grown, kCanvas.ToRect());
+    return true;
+}
+
+void UiSystem::Render(Scene& scene, Renderer& renderer, Color clear) {
+    Layout(scene);
     renderer.BeginFrame(clear);
     Draw(scene, renderer);
 }

@@ -133,8 +133,14 @@ TEST_F(DrawnFrameTest, SteadyDrawnFramesDoNotAllocate) {
     }
     host->Frames(5);
 
+    // A steady screen is drawn only when asked; every frame here asks, and
+    // the frames where nothing changed must not allocate either.
     g_allocations = 0;
     g_counting = true;
+    for (int i = 0; i < 30; ++i) {
+        host->ForceRedraw();
+        host->Frames(1);
+    }
     host->Frames(30);
     g_counting = false;
     EXPECT_EQ(g_allocations, 0);

@@ -25,13 +25,19 @@ stage() {
   echo "== $name took $((SECONDS - start)) s"
 }
 # Run as a stage's command, set -e is off inside: each step must chain.
+# The sanitizer build uses the assets the optimised build made: the same
+# files, without generating them a second time under the sanitizer.
 build() {
-  cmake --preset "$1" -DGLIMMER_DEPS_DIR="$DEPS_DIR" >/dev/null &&
+  local extra=()
+  [ "$1" = sanitize ] && extra=(-DGLIMMER_ASSETS_FROM="$ROOT/build/ci/assets")
+  cmake --preset "$1" -DGLIMMER_DEPS_DIR="$DEPS_DIR" "${extra[@]}" >/dev/null &&
     cmake --build --preset "$1" -j "$(jobs_count)"
 }
+# Twice as many tests as cores run at once: the crash tests mostly wait on
+# the disk's syncs, and the others fill the cores meanwhile.
 for preset in ci sanitize; do
   stage "$preset build" build "$preset"
-  stage "$preset tests" ctest --preset "$preset" -j "$(jobs_count)"
+  stage "$preset tests" ctest --preset "$preset" -j "$(( $(jobs_count) * 2 ))"
 done
 fuzz_build() {
   cmake --preset fuzz >/dev/null && cmake --build --preset fuzz -j "$(jobs_count)"

@@ -1,6 +1,7 @@
 // Pictures of the archive and of a doll, for a person to look at: written
 // only when GLIMMER_CAPTURE_DIR names a folder. The test itself checks that
 // the doll's layers all arrived and stack as one figure.
+#include <chrono>
 #include <cstdlib>
 
 #include "engine/core/Random.h"
@@ -75,12 +76,19 @@ TEST_F(ArchiveCaptureTest, TheDollOfAnOwnedCharacterStandsAssembledAndBlinks) {
     ASSERT_TRUE(Visible("CharacterArchiveView/Detail/doll2D"));
     auto* doll = dynamic_cast<game::DollHolder2D*>(Archive()->doll2D.get());
     ASSERT_NE(doll, nullptr);
-    // The layers' pictures come from the asset worker: wait for it, not for frames.
+    // The layers' pictures come from the asset worker: wait for it, not for
+    // frames. A layer shows only once its picture came, so "every shown layer
+    // has its picture" also holds before any came: the wait ends only once
+    // some did and the worker has nothing left (answers may ask again, for
+    // the default part).
     const auto allLayersLoaded = [&] {
+        bool any = false;
         for (auto& layer : doll->charImgs)
-            if (auto* img = layer.get(); img && img->gameObject().activeSelf() && !(img->sprite && img->sprite->Loaded()))
-                return false;
-        return true;
+            if (auto* img = layer.get(); img && img->gameObject().activeSelf()) {
+                if (!(img->sprite && img->sprite->Loaded())) return false;
+                any = true;
+            }
+        return any && platform::assets::Shared().WaitForWorker(std::chrono::milliseconds(0));
     };
     host->Seconds(1.5);
     EXPECT_TRUE(StepUntilWorkersDone(*host, allLayersLoaded));
