@@ -141,6 +141,8 @@ GameObject* StatRow(GameObject& column, const std::string& name, float y, const 
     ico.preserveAspect = true;
     auto& l = Label(row, "Label", 46, 0, 250, 46, label, 26, kInkSoft);
     l.wrap = false;
+    l.bestFit = true;  // the longer languages' stat names
+    l.minSize = 16;
     if (labelOut) *labelOut = &l;
     auto& v = Label(row, "Value", 300, 0, 200, 46, "", 28, kInk, TextAnchor::MiddleRight, true);
     v.wrap = false;
@@ -298,8 +300,12 @@ game::ShowcaseLookup& BuildLookupPanel(GameObject& root, game::PanelHost* mvc,
     GameObject& c = card.gameObject();
     auto& title = Label(c, "Title", 40, 24, 920, 70, settings.displayName, 44, kGold, TextAnchor::MiddleLeft, true);
     title.wrap = false;
-    Label(c, "Hint", 40, 94, 920, 44, Tr("ShowcaseHint", "Type a player's user ID to see their showcased characters."),
-          26, kInkSoft);
+    // One line between the title and the field: a longer language shrinks it.
+    auto& hint = Label(c, "Hint", 40, 94, 920, 44,
+                       Tr("ShowcaseHint", "Type a player's user ID to see their showcased characters."), 26, kInkSoft);
+    hint.wrap = false;
+    hint.bestFit = true;
+    hint.minSize = 16;
 
     auto& fieldBg = Panel(c, "inputUid", 40, 160, 600, 84, Color{0.12f, 0.14f, 0.22f, 1.0f}, 16);
     auto& field = fieldBg.gameObject().AddComponent<engine::InputField>();

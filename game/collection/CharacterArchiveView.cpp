@@ -209,9 +209,12 @@ void CharacterArchiveView::displayChar(const CharacterPtr& ch) {
     if (auto* t = charJoinTxt.get()) {
         if (ch->JoinTimestamp > 0) {
             const auto when = DBLocal::ConvertLongToTimestamp(ch->JoinTimestamp);
-            t->text = "Joined " + platform::ShortDate(std::chrono::floor<std::chrono::days>(when));
+            t->text = platform::Localization::FillPlaceholders(
+                platform::Loc().Get("ArchiveJoined", "Joined {0}"),
+                {platform::ShortDate(std::chrono::floor<std::chrono::days>(when))});
         } else {
-            t->text = ch->CopiesOwned > 0 ? "Joined ???" : "Not yet obtained";
+            t->text = ch->CopiesOwned > 0 ? platform::Loc().Get("ArchiveJoinedUnknown", "Joined ???")
+                                          : platform::Loc().Get("ArchiveNotObtained", "Not yet obtained");
         }
     }
 

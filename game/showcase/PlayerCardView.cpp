@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "game/persistence/DBLocal.h"
 #include "game/showcase/ShowcaseFormat.h"
+#include "platform/localization/Localization.h"
 #include "game/host/PanelHost.h"
 
 namespace game {
@@ -174,7 +175,7 @@ void PlayerCardView::setCharacterDetails(const avatarInfoItem& av) {
     if (st.showHeal) put(txt_Heal, st.heal);
     if (st.damageIcon >= 0) {
         put(txt_EleBonus, st.damageBonus);
-        put(txt_EleType, st.damageLabel);
+        put(txt_EleType, platform::Loc().Get(st.damageKey, st.damageLabel));
         if (!objs_DMG.empty())
             if (auto* row = objs_DMG[0].get()) {
                 engine::Image* img = row->GetComponent<engine::Image>();

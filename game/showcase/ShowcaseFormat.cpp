@@ -219,24 +219,28 @@ CharacterStats ComputeStats(const std::function<float(int)>& f) {
     s.showHeal = f(26) > 0;
     if (s.showHeal) s.heal = SevenDigitText(f(26) * 100.0f) + "%";
 
-    float best = 0;
-    auto take = [&](float value, const char* label, int icon) {
-        best = value;
-        s.damageBonus = PercentOfFraction(best);
-        s.damageLabel = label;
-        s.damageIcon = icon;
-    };
-    if (f(30) > 0) take(f(30), "Phys Bonus", 8);
+    // Physical first, then the elements: a later one must be strictly
+    // greater, so a tie keeps the earlier.
     static const struct {
         int stat;
+        const char* key;
         const char* label;
         int icon;
     } kBonuses[] = {
-        {40, "Pyro Bonus", 1},  {41, "Electro Bonus", 4}, {42, "Hydro Bonus", 2}, {43, "Dendro Bonus", 5},
-        {44, "Anemo Bonus", 3}, {45, "Geo Bonus", 7},     {46, "Cryo Bonus", 6},
+        {30, "StatBonus_Phys", "Phys Bonus", 8},       {40, "StatBonus_Pyro", "Pyro Bonus", 1},
+        {41, "StatBonus_Electro", "Electro Bonus", 4}, {42, "StatBonus_Hydro", "Hydro Bonus", 2},
+        {43, "StatBonus_Dendro", "Dendro Bonus", 5},   {44, "StatBonus_Anemo", "Anemo Bonus", 3},
+        {45, "StatBonus_Geo", "Geo Bonus", 7},         {46, "StatBonus_Cryo", "Cryo Bonus", 6},
     };
+    float best = 0;
     for (const auto& bonus : kBonuses)
-        if (f(bonus.stat) > best) take(f(bonus.stat), bonus.label, bonus.icon);
+        if (f(bonus.stat) > best) {
+            best = f(bonus.stat);
+            s.damageBonus = PercentOfFraction(best);
+            s.damageKey = bonus.key;
+            s.damageLabel = bonus.label;
+            s.damageIcon = bonus.icon;
+        }
     s.showDamage = best > 0;
     return s;
 }

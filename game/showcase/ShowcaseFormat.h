@@ -67,9 +67,10 @@ std::array<TalentSlot, 3> TalentSlots(const avatarInfoItem& av, std::int32_t cat
 struct CharacterStats {
     std::string hp, atk, def, em, critRate, critDamage, energyRecharge, heal;
     bool showEm = false, showCrit = false, showHeal = false, showDamage = false;
-    // The best damage bonus: its text, label and element icon (8 physical).
-    // The label stays empty (and the icon -1) when no bonus is above 0.
-    std::string damageBonus, damageLabel;
+    // The best damage bonus: its text, label (with the label's table key)
+    // and element icon (8 physical). The label stays empty (and the icon
+    // -1) when no bonus is above 0.
+    std::string damageBonus, damageKey, damageLabel;
     int damageIcon = -1;
 };
 // `f(n)` is the character's final stat n (0 when absent).

@@ -17,6 +17,8 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -56,39 +58,148 @@ TEST_F(LocalizationTableTest, OffersTheSixteenLanguagesUnderTheirExactNames) {
     EXPECT_EQ(table_->Languages(), kLanguages);
 }
 
-TEST_F(LocalizationTableTest, EveryKeyLookedUpInTheCodeHasAnEnglishText) {
-    // Literal keys handed to the table, directly or through the small helpers
-    // the screens use.
-    const std::regex patterns[] = {
-        std::regex(R"re(Loc\(\)\s*\.\s*(?:Get|Format|Find|HasKey)\(\s*"([^"]+)")re"),
-        std::regex(R"re(\b(?:loc|table)\s*\.\s*(?:Get|Format|Find)\(\s*"([^"]+)")re"),
-        std::regex(R"re(\b(?:Localised|Localized)\(\s*"([^"]+)")re"),
-        std::regex(R"re(\b(?:FindPlural|FormatPlural)\(\s*"([^"]+)")re"),
-        std::regex(R"re(\bText\(\s*"([^"]+)"\s*,\s*")re"),
-    };
-    std::map<std::string, std::string> used;  // key -> first file
+// Where a key is looked up in the code: "file:line".
+using KeyUses = std::map<std::string, std::string>;
+
+// Every key the code in game/ and app/ hands to the table as a literal:
+// - the first argument of a lookup, directly (Loc().Get, loc.Format, ...) or
+//   through the screens' helpers (Tr, Localised, Heading, the odds' Text,
+//   SetError, CountedName, the sound toggles' Paint), also as either branch
+//   of a `cond ? "A" : "B"` there;
+// - named key constants (`kSaveFailedKey = "StorageSaveFailed"`);
+// - rows of key tables that a loop looks up: `{"Key", "English"}`,
+//   `{"name", "Key", "English"}`, `{"name", "Key", "English", "#colour"}` or
+//   `{id, "Key", "English", icon}`,
+//   where the key has the table's shape (two capitalised parts or an
+//   underscore) and the English is a text, not another name.
+// Keys built at run time ("CharMemNames/" + name, ...) are left to the
+// catalogue tests below.
+KeyUses ScanSource() {
+    const std::string lit = R"re("((?:[^"\\]|\\.)+)")re";
+    const std::string callee =
+        R"re((?:(?:Loc\(\)|\bloc|\btable)\s*\.\s*(?:Get|Format|Find|HasKey|FindPlural|FormatPlural)|\b(?:Tr|Localised|Localized|Heading|SetError|CountedName|FindPlural|FormatPlural))\(\s*)re";
+    const std::regex direct(callee + lit);
+    const std::regex ternary(callee + R"re([^;"(),]*\?\s*)re" + lit + R"re(\s*:\s*)re" + lit);
+    const std::regex oddsLine(R"re(\bText\(\s*)re" + lit + R"re(\s*,\s*\{)re");
+    const std::regex paint(R"re(\bPaint\([^;"]*)re" + lit + R"re(\s*,\s*")re");
+    const std::regex constant(R"re(\bk\w*Key\s*=\s*)re" + lit);
+    // A row ends after its English text (written in one or more pieces) or
+    // goes on with a colour; a list of names goes on with another name.
+    const std::regex tableRow(R"re(\{\s*(?:(?:"\w+"|\w+)\s*,\s*)?"([A-Z]\w*)"\s*,\s*)re" + lit +
+                              R"re((?:\s*"(?:[^"\\]|\\.)*")*\s*(?:\}|,\s*"#|,\s*\w+\s*\}))re");
+    const std::regex tableKey(R"(^[A-Z][a-z0-9]*(?:[A-Z_][A-Za-z0-9]*)+$)");  // "Rates5Star", "History_Won"
+    const std::regex name(R"(^[A-Za-z]*(?:[a-z][A-Z0-9_]|[0-9_])[A-Za-z0-9_]*$)");   // "hairFront", "Slash2"
+    KeyUses used;
     for (const char* dir : {"game", "app"}) {
         const fs::path root = fs::path(GLIMMER_SOURCE_DIR) / dir;
-        if (!fs::exists(root)) continue;
         for (const auto& e : fs::recursive_directory_iterator(root)) {
             if (!e.is_regular_file() || (e.path().extension() != ".cpp" && e.path().extension() != ".h")) continue;
             std::ifstream in(e.path());
             std::stringstream ss;
             ss << in.rdbuf();
             const std::string text = ss.str();
-            for (const auto& re : patterns)
-                for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator(); ++it) {
-                    const std::string key = (*it)[1];
-                    if (key.back() == '/') continue;  // a prefix such as "CharMemNames/" + name
-                    used.emplace(key, fs::relative(e.path(), GLIMMER_SOURCE_DIR).string());
-                }
+            const std::string file = fs::relative(e.path(), GLIMMER_SOURCE_DIR).string();
+            auto note = [&](const std::smatch& m, int group) {
+                const std::string key = m[group];
+                if (key.back() == '/') return;  // a prefix such as "CharMemNames/" + name
+                const auto line = 1 + std::count(text.begin(), text.begin() + m.position(0), '\n');
+                used.emplace(key, file + ":" + std::to_string(line));
+            };
+            for (const std::regex* re : {&direct, &oddsLine, &paint, &constant})
+                for (auto it = std::sregex_iterator(text.begin(), text.end(), *re); it != std::sregex_iterator(); ++it)
+                    note(*it, 1);
+            for (auto it = std::sregex_iterator(text.begin(), text.end(), ternary); it != std::sregex_iterator(); ++it) {
+                note(*it, 1);
+                note(*it, 2);
+            }
+            for (auto it = std::sregex_iterator(text.begin(), text.end(), tableRow); it != std::sregex_iterator(); ++it)
+                if (const std::string key = (*it)[1]; std::regex_match(key, tableKey) &&
+                                                       std::any_of(key.begin(), key.end(), ::islower) &&
+                                                       !std::regex_match((*it)[2].str(), name))
+                    note(*it, 1);
         }
     }
-    for (const auto& [key, file] : used) {
-        // A text with plural forms has at least its "#other" row.
-        EXPECT_FALSE(Cell(key, "English").empty() && Cell(key + "#other", "English").empty())
-            << "\"" << key << "\" (used in " << file << ") has no English text";
+    return used;
+}
+
+const KeyUses& LookedUpKeys() {
+    static const KeyUses used = ScanSource();
+    return used;
+}
+
+// The table's cells as written, without the English fallback: key -> cells
+// in the header's order.
+std::map<std::string, std::vector<std::string>> RawCells(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string csv = ss.str();
+    std::vector<std::vector<std::string>> rows(1);
+    std::string cell;
+    bool quoted = false;
+    for (std::size_t i = 0; i < csv.size(); ++i) {
+        const char c = csv[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < csv.size() && csv[i + 1] == '"') cell += csv[++i];
+            else if (c == '"') quoted = false;
+            else cell += c;
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            rows.back().push_back(std::move(cell));
+            cell.clear();
+        } else if (c == '\n' || c == '\r') {
+            if (c == '\r' && i + 1 < csv.size() && csv[i + 1] == '\n') ++i;
+            rows.back().push_back(std::move(cell));
+            cell.clear();
+            rows.emplace_back();
+        } else {
+            cell += c;
+        }
     }
+    if (!cell.empty() || !rows.back().empty()) rows.back().push_back(std::move(cell));
+    std::map<std::string, std::vector<std::string>> out;
+    for (auto& row : rows)
+        if (row.size() > 1) out[row.front()] = std::vector<std::string>(row.begin() + 1, row.end());
+    return out;
+}
+
+TEST_F(LocalizationTableTest, EveryKeyLookedUpInTheCodeHasAnEnglishText) {
+    const KeyUses used = LookedUpKeys();
+    // The scan sees each way the screens look texts up.
+    for (const char* key : {"WishTimes", "ArchiveVoice", "Odds_Heading", "Odds_Base", "KestoPrivate", "Primos_Counted",
+                            "BlueBalls", "StorageSaveFailed", "MusicToggle", "Rates5Star", "SlimeValley_Desc",
+                            "History_Guaranteed", "StatBonus_Phys", "ArchiveJoined"})
+        EXPECT_EQ(used.count(key), 1u) << "the scan no longer finds \"" << key << "\"";
+    std::vector<std::string> missing;
+    for (const auto& [key, where] : used) {
+        // A text with plural forms has at least its "#other" row.
+        if (Cell(key, "English").empty() && Cell(key + "#other", "English").empty())
+            missing.push_back("\"" + key + "\" (" + where + ")");
+    }
+    std::string list;
+    for (const auto& m : missing) list += "\n  " + m;
+    EXPECT_TRUE(missing.empty()) << missing.size() << " keys looked up in the code have no row:" << list;
+}
+
+TEST_F(LocalizationTableTest, EveryKeyLookedUpInTheCodeIsWrittenInEveryLanguage) {
+    // An empty cell shows the English text; a looked-up text is written out
+    // in each language (a plural text in its "#other" row at least).
+    const auto cells = RawCells(std::string(GLIMMER_SOURCE_DIR) + "/assets/Text/localization.csv");
+    std::vector<std::string> gaps;
+    for (const auto& [key, where] : LookedUpKeys()) {
+        auto row = cells.find(key);
+        if (row == cells.end()) row = cells.find(key + "#other");
+        if (row == cells.end()) continue;  // reported by the test above
+        if (key.find('/') != std::string::npos) continue;  // catalogue texts: the catalogue tests below
+        std::string empty;
+        for (std::size_t i = 0; i < kLanguages.size(); ++i)
+            if (i >= row->second.size() || row->second[i].empty()) empty += (empty.empty() ? "" : ", ") + kLanguages[i];
+        if (!empty.empty()) gaps.push_back("\"" + row->first + "\" (" + where + "): " + empty);
+    }
+    std::string list;
+    for (const auto& g : gaps) list += "\n  " + g;
+    EXPECT_TRUE(gaps.empty()) << gaps.size() << " looked-up texts fall back to English:" << list;
 }
 
 TEST_F(LocalizationTableTest, ScreenTextsTakeTheArgumentsTheirCallersPass) {

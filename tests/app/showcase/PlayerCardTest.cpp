@@ -81,6 +81,20 @@ TEST_F(PlayerCardTest, TheFirstCharactersDetails) {
     EXPECT_EQ(SpriteAt("RowDMG/Icon"), main->ElementalSprites[1]);
 }
 
+TEST_F(PlayerCardTest, TheDamageBonusIsNamedInThePlayersLanguage) {
+    // The label is chosen when a character is shown, so a language picked
+    // since the card was built shows on the next character.
+    ASSERT_TRUE(platform::Loc().SetLanguage("Russian"));
+    Tap("CharBtn1");
+    Tap("CharBtn0");
+    EXPECT_EQ(TextOf("RowDMG/Label"), "Бонус огня");
+    EXPECT_EQ(TextOf("RowDMG/Value"), "46.6%");
+    ASSERT_TRUE(platform::Loc().SetLanguage("Japanese"));
+    Tap("CharBtn1");
+    Tap("CharBtn0");
+    EXPECT_EQ(TextOf("RowDMG/Label"), "炎元素ボーナス");
+}
+
 TEST_F(PlayerCardTest, WeaponArtifactsAndSets) {
     EXPECT_EQ(TextOf("WeaponCard/WepName"), "Rover's Last Verse");
     EXPECT_EQ(AddressAt("WeaponCard/WepIcon"), Art("Wep_SW"));
