@@ -24,14 +24,7 @@ constexpr const char* kCharacters = "MyCharacterInfo";
 constexpr const char* kBred = "MyCursedCharInfo";
 constexpr const char* kHistory = "MyBannerHistory";
 
-std::string FileStamp(TimePoint t) {
-    const std::time_t tt = std::chrono::system_clock::to_time_t(t);
-    std::tm tm{};
-    gmtime_r(&tt, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
-    return buf;
-}
+std::string FileStamp(TimePoint t) { return UtcText(t, "%Y%m%dT%H%M%SZ"); }
 
 // "20261225T073400Z" back to a time; nullopt for anything else.
 std::optional<TimePoint> ParseFileStamp(std::string_view s) {

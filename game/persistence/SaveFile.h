@@ -55,8 +55,10 @@ struct ReadResult {
 ReadResult ParseArchive(std::string_view text);
 ReadResult ReadArchiveFile(const std::string& path);
 
+// A time in UTC through strftime's `format`.
+std::string UtcText(TimePoint t, const char* format);
 // A time as the file writes it: "2026-12-25T07:34:00Z".
-std::string IsoUtc(TimePoint t);
+inline std::string IsoUtc(TimePoint t) { return UtcText(t, "%Y-%m-%dT%H:%M:%SZ"); }
 
 // The file's text for `content`: indented, so a player can read it.
 std::string ArchiveText(const Json& content, std::string_view gameVersion, TimePoint now);

@@ -37,13 +37,12 @@ ReadResult Refuse(Refusal r, std::string detail) {
 
 }  // namespace
 
-std::string IsoUtc(TimePoint t) {
+std::string UtcText(TimePoint t, const char* format) {
     const std::time_t tt = std::chrono::system_clock::to_time_t(t);
     std::tm tm{};
     gmtime_r(&tt, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
-    return buf;
+    char buf[64];
+    return std::string(buf, std::strftime(buf, sizeof buf, format, &tm));
 }
 
 // ---- reading ---------------------------------------------------------------
