@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/DrawStamp.h"
@@ -19,16 +20,48 @@ namespace engine {
 
 namespace {
 
+// The walks below ask every component of every object, every frame,
+// whether it is a graphic, a group, a mask... Across a grid of a few hundred
+// tiles, and twice more since each frame is fingerprinted before it is
+// drawn, dynamic_cast's name comparisons cost more than the drawing. The
+// answer depends only on the component's own type, so it is kept per type:
+// found by dynamic_cast the first time that type is seen, then a pointer
+// comparison. No component class derives from Component virtually, so the
+// static_cast lands where dynamic_cast would. Main thread only, like the walks.
+template <typename T>
+T* As(Component& c) {
+    static std::vector<std::pair<const std::type_info*, bool>> known;
+    const std::type_info* type = &typeid(c);
+    for (const auto& [t, is] : known)
+        if (t == type) return is ? static_cast<T*>(&c) : nullptr;
+    T* cast = dynamic_cast<T*>(&c);
+    known.emplace_back(type, cast != nullptr);
+    return cast;
+}
+
+template <typename T>
+const T* As(const Component& c) {
+    return As<T>(const_cast<Component&>(c));
+}
+
+// GameObject::GetComponent, the same way.
+template <typename T>
+T* Find(const GameObject& o) {
+    for (std::size_t i = 0; i < o.componentCount(); ++i)
+        if (T* t = As<T>(const_cast<Component&>(o.component(i)))) return t;
+    return nullptr;
+}
+
 const CanvasFrame kCanvas{{0, 0}, {1, 1}, {Renderer::kCanvasWidth, Renderer::kCanvasHeight}};
 
 bool HasMask(const GameObject& o) {
-    const auto* m = o.GetComponent<RectMask>();
+    const auto* m = Find<RectMask>(o);
     return m != nullptr && m->enabled();
 }
 
 float GroupAlpha(const GameObject& o, float inherited) {
     for (std::size_t i = 0; i < o.componentCount(); ++i) {
-        if (const auto* g = dynamic_cast<const CanvasGroup*>(&o.component(i)); g != nullptr && g->enabled())
+        if (const auto* g = As<CanvasGroup>(o.component(i)); g != nullptr && g->enabled())
             return inherited * g->alpha;
     }
     return inherited;
@@ -44,7 +77,7 @@ void CollectSprites(GameObject& o, const CanvasFrame& parent, std::vector<Sprite
     if (!o.activeInHierarchy() || o.pendingDestroy()) return;
     const CanvasFrame frame = parent.Child(o.rect());
     for (std::size_t i = 0; i < o.componentCount(); ++i) {
-        if (auto* s = dynamic_cast<SpriteRenderer*>(&o.component(i)); s != nullptr && s->enabled())
+        if (auto* s = As<SpriteRenderer>(o.component(i)); s != nullptr && s->enabled())
             out.push_back({s, frame, out.size()});
     }
     for (std::size_t i = 0; i < o.childCount(); ++i) CollectSprites(o.child(i), frame, out);
@@ -58,9 +91,9 @@ void FindCover(GameObject& o, float alpha, std::size_t& counter, std::size_t& co
     const float a = GroupAlpha(o, alpha);
     if (a <= 0.0f) return;
     for (std::size_t i = 0; i < o.componentCount(); ++i) {
-        auto* g = dynamic_cast<Graphic*>(&o.component(i));
+        auto* g = As<Graphic>(o.component(i));
         if (g == nullptr || !g->enabled()) continue;
-        if (const auto* img = dynamic_cast<const Image*>(g); img != nullptr && img->coversCanvas && a >= 1.0f &&
+        if (const auto* img = As<Image>(*g); img != nullptr && img->coversCanvas && a >= 1.0f &&
                                                              img->color.a >= 1.0f && (!img->sprite || img->sprite->texture))
             cover = counter;
         ++counter;
@@ -84,7 +117,7 @@ bool HasGraphic(const GameObject& o);
 void PrepareTree(GameObject& o, const CanvasFrame& frame, float alpha, Renderer& r) {
     const float a = GroupAlpha(o, alpha);
     if (a <= 0.0f) return;
-    if (auto* cache = o.GetComponent<LayerCache>(); cache != nullptr && cache->enabled() && !HasGraphic(o)) {
+    if (auto* cache = Find<LayerCache>(o); cache != nullptr && cache->enabled() && !HasGraphic(o)) {
         auto& layers = cache->Scratch();
         layers.clear();
         std::size_t counted = 0;
@@ -94,7 +127,7 @@ void PrepareTree(GameObject& o, const CanvasFrame& frame, float alpha, Renderer&
         }
     }
     for (std::size_t i = 0; i < o.componentCount(); ++i) {
-        auto* g = dynamic_cast<Graphic*>(&o.component(i));
+        auto* g = As<Graphic>(o.component(i));
         if (g != nullptr && g->enabled()) g->Prepare(r, frame);
     }
     for (std::size_t i = 0; i < o.childCount(); ++i) {
@@ -109,9 +142,9 @@ void PrepareTree(GameObject& o, const CanvasFrame& frame, float alpha, Renderer&
 bool GatherLayers(const GameObject& o, const CanvasFrame& frame, float alpha, std::vector<Renderer::Layer>& layers,
                   std::size_t& counter) {
     for (std::size_t i = 0; i < o.componentCount(); ++i) {
-        const auto* g = dynamic_cast<const Graphic*>(&o.component(i));
+        const auto* g = As<Graphic>(o.component(i));
         if (g == nullptr || !g->enabled()) continue;
-        const auto* img = dynamic_cast<const Image*>(g);
+        const auto* img = As<Image>(*g);
         if (img == nullptr) return false;
         ++counter;
         Color c = img->color * img->stateTint();
@@ -120,7 +153,7 @@ bool GatherLayers(const GameObject& o, const CanvasFrame& frame, float alpha, st
         const auto& sprite = img->sprite;
         if (!sprite) return false;  // a fill
         if (!sprite->texture) continue;  // still loading: drawn as nothing
-        if (const auto* outline = o.GetComponent<Outline>(); outline != nullptr && outline->enabled()) return false;
+        if (const auto* outline = Find<Outline>(o); outline != nullptr && outline->enabled()) return false;
         if (img->type == Image::Type::Filled && img->fillAmount < 1.0f) return false;
         if (sprite->source.w > 0 && sprite->source.h > 0) return false;
         const float* b = sprite->border;
@@ -140,7 +173,7 @@ bool GatherLayers(const GameObject& o, const CanvasFrame& frame, float alpha, st
 
 bool HasGraphic(const GameObject& o) {
     for (std::size_t i = 0; i < o.componentCount(); ++i)
-        if (const auto* g = dynamic_cast<const Graphic*>(&o.component(i)); g != nullptr && g->enabled()) return true;
+        if (const auto* g = As<Graphic>(o.component(i)); g != nullptr && g->enabled()) return true;
     return false;
 }
 
@@ -162,7 +195,7 @@ void DrawTree(GameObject& o, const CanvasFrame& parent, float alpha, Renderer& r
     }
     // A faded group draws each layer see-through, which one flat picture
     // would not: only an opaque stack is kept as one.
-    if (auto* cache = o.GetComponent<LayerCache>(); cache != nullptr && cache->enabled() && a >= 1.0f && counter >= from &&
+    if (auto* cache = Find<LayerCache>(o); cache != nullptr && cache->enabled() && a >= 1.0f && counter >= from &&
                                                           !HasGraphic(o)) {
         auto& layers = cache->Scratch();
         layers.clear();
@@ -178,7 +211,7 @@ void DrawTree(GameObject& o, const CanvasFrame& parent, float alpha, Renderer& r
         }
     }
     for (std::size_t i = 0; i < o.componentCount(); ++i) {
-        auto* g = dynamic_cast<Graphic*>(&o.component(i));
+        auto* g = As<Graphic>(o.component(i));
         if (g == nullptr || !g->enabled()) continue;
         if (counter++ < from) continue;
         // Outside the clip (a frame that redraws only where something
@@ -198,7 +231,7 @@ GameObject* HitTree(GameObject& o, const CanvasFrame& parent, const Rect& clip, 
     if (!o.activeInHierarchy() || o.pendingDestroy()) return nullptr;
     const CanvasFrame frame = parent.Child(o.rect());
     for (std::size_t i = 0; i < o.componentCount(); ++i) {
-        if (const auto* g = dynamic_cast<const CanvasGroup*>(&o.component(i)); g != nullptr && g->enabled() && !g->blocksRaycasts)
+        if (const auto* g = As<CanvasGroup>(o.component(i)); g != nullptr && g->enabled() && !g->blocksRaycasts)
             return nullptr;
     }
     const Rect inner = HasMask(o) ? Intersect(clip, frame.ToRect()) : clip;
@@ -208,7 +241,7 @@ GameObject* HitTree(GameObject& o, const CanvasFrame& parent, const Rect& clip, 
     }
     if (!clip.Contains(p)) return nullptr;
     for (std::size_t i = 0; i < o.componentCount(); ++i) {
-        if (const auto* g = dynamic_cast<const Graphic*>(&o.component(i));
+        if (const auto* g = As<Graphic>(o.component(i));
             g != nullptr && g->enabled() && g->raycastTarget && g->HitTest(frame, p))
             return &o;
     }
@@ -223,9 +256,9 @@ bool BoundsOf(const GameObject& o, const CanvasFrame& frame, Rect& out) {
         const Component& c = o.component(i);
         if (!c.enabled()) continue;
         Rect r;
-        if (const auto* g = dynamic_cast<const Graphic*>(&c)) {
+        if (const auto* g = As<Graphic>(c)) {
             if (!g->DrawBounds(frame, r)) return false;
-        } else if (dynamic_cast<const SpriteRenderer*>(&c) != nullptr) {
+        } else if (As<SpriteRenderer>(c) != nullptr) {
             r = frame.ToRect();
         } else {
             continue;
