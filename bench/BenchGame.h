@@ -10,7 +10,9 @@
 
 #include "app/GameServices.h"
 #include "engine/host/Host.h"
+#include "game/persistence/DBLocal.h"
 #include "platform/assets/AssetSystem.h"
+#include "platform/storage/Storage.h"
 
 namespace glimmer_bench {
 
@@ -37,6 +39,16 @@ inline std::unique_ptr<engine::Host> StartGame(const std::string& dataDir, std::
     if (!host || !app::InstallGameServices(*host, options, error)) return nullptr;
     host->scene().Reload();
     return host;
+}
+
+// Undoes StartGame: the scene first, then the services it used, then the
+// data folder (none when `dataDir` is empty).
+inline void StopGame(std::unique_ptr<engine::Host>& host, const std::filesystem::path& dataDir = {}) {
+    host.reset();
+    game::DBLocal::Replace(nullptr);
+    platform::storage::SetShared(nullptr);
+    platform::assets::SetShared(nullptr);
+    if (!dataDir.empty()) std::filesystem::remove_all(dataDir);
 }
 
 }  // namespace glimmer_bench

@@ -90,11 +90,7 @@ struct Game {
     game::MainWishViewController* Main() { return game::FindMainScreen(host->scene()); }
     game::CharacterArchiveView* Archive() { return host->scene().FindComponent<game::CharacterArchiveView>(true); }
     void Stop() {
-        host.reset();
-        game::DBLocal::Replace(nullptr);
-        platform::storage::SetShared(nullptr);
-        platform::assets::SetShared(nullptr);
-        std::filesystem::remove_all(dir);
+        glimmer_bench::StopGame(host, dir);
     }
 };
 

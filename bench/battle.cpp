@@ -184,11 +184,7 @@ void BM_BattleMinuteAtTwentyTapsASecond(benchmark::State& state) {
         static_cast<double>(std::count_if(frames.begin(), frames.end(), [](double ms) { return ms > 1000.0 / 60.0; }));
     state.counters["numbers_peak"] = numbersPeak;
 
-    host.reset();
-    game::DBLocal::Replace(nullptr);
-    platform::storage::SetShared(nullptr);
-    platform::assets::SetShared(nullptr);
-    std::filesystem::remove_all(dir);
+    glimmer_bench::StopGame(host, dir);
 }
 BENCHMARK(BM_BattleMinuteAtTwentyTapsASecond)->Iterations(1)->Unit(benchmark::kMillisecond);
 

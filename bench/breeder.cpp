@@ -86,11 +86,7 @@ struct Game {
     game::MainWishViewController* Main() { return game::FindMainScreen(host->scene()); }
     game::DollBreederView* Breeder() { return host->scene().FindComponent<game::DollBreederView>(true); }
     void Stop() {
-        host.reset();
-        game::DBLocal::Replace(nullptr);
-        platform::storage::SetShared(nullptr);
-        platform::assets::SetShared(nullptr);
-        std::filesystem::remove_all(dir);
+        glimmer_bench::StopGame(host, dir);
     }
 };
 

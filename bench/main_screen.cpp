@@ -42,10 +42,7 @@ struct Game {
         return true;
     }
     void Stop() {
-        host.reset();
-        game::DBLocal::Replace(nullptr);
-        platform::storage::SetShared(nullptr);
-        platform::assets::SetShared(nullptr);
+        glimmer_bench::StopGame(host);
     }
 };
 
